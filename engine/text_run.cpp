@@ -1,0 +1,22 @@
+#include "engine/text_run.h"
+
+CTextRun::CTextRun() : m_rect{0, 0, 0, 0}, m_nAscent(0), m_nAlign(0), m_nLine(0), m_bHover(0) {}
+
+CTextRun::CTextRun(const CTextRun& other)
+    : CObject(other),
+      m_strText(other.m_strText),
+      m_rect(other.m_rect),
+      m_nAscent(other.m_nAscent),
+      m_nAlign(other.m_nAlign),
+      m_nLine(other.m_nLine),
+      m_strHref(other.m_strHref),
+      m_bHover(other.m_bHover) {
+  m_style = other.m_style;
+}
+
+CTextRun::~CTextRun() = default;
+
+void ClearObArray(CObArray& array) {
+  for (int i = 0; i < array.GetSize(); ++i) delete array.GetAt(i);
+  array.SetSize(0, -1);
+}

@@ -1,0 +1,27 @@
+// A piece of text in one style: the record that the tokenizer emits and that
+// line layout places. ClearObArray deletes the records an array holds.
+#pragma once
+
+#include "engine/text_style.h"
+#include "platform/core/object.h"
+#include "platform/core/rect.h"
+
+class CTextRun : public CObject {
+ public:
+  CTextRun();
+  CTextRun(const CTextRun& other);
+  CTextRun& operator=(const CTextRun& other) = delete;
+  ~CTextRun() override;
+
+  CString m_strText;
+  CTextStyle m_style;
+  RECT m_rect;
+  int m_nAscent;
+  WORD m_nAlign;  // 0 left, 1 centre, 2 right
+  int m_nLine;
+  CString m_strHref;  // non-empty: the run is a link
+  BYTE m_bHover;
+};
+
+// Deletes every non-null element through its virtual destructor, then empties the array.
+void ClearObArray(CObArray& array);

@@ -1,0 +1,93 @@
+#include "engine/text_style.h"
+
+CTextStyle::CTextStyle()
+    : m_strFace("Times New Roman"),
+      m_dPointSize(10.0),
+      m_bBold(0),
+      m_bItalic(0),
+      m_bUnderline(0),
+      m_nCharSet(0),
+      m_clrText(0),
+      m_nSizeIndex(3) {}
+
+CTextStyle::CTextStyle(const CTextStyle& other)
+    : CObject(other),
+      m_strFace(other.m_strFace),
+      m_dPointSize(other.m_dPointSize),
+      m_bBold(other.m_bBold),
+      m_bItalic(other.m_bItalic),
+      m_bUnderline(other.m_bUnderline),
+      m_nCharSet(other.m_nCharSet),
+      m_clrText(other.m_clrText),
+      m_nSizeIndex(other.m_nSizeIndex) {}
+
+CTextStyle& CTextStyle::operator=(const CTextStyle& other) {
+  if (this == &other) return *this;
+  m_strFace = other.m_strFace;
+  m_dPointSize = other.m_dPointSize;
+  m_bBold = other.m_bBold;
+  m_bItalic = other.m_bItalic;
+  m_bUnderline = other.m_bUnderline;
+  m_nCharSet = other.m_nCharSet;
+  m_clrText = other.m_clrText;
+  m_nSizeIndex = other.m_nSizeIndex;
+  return *this;
+}
+
+CTextStyle::~CTextStyle() = default;
+
+namespace {
+
+// The double nearest 1/72: multiplied, never divided, so heights come out as
+// the original arithmetic gives them.
+constexpr double kOneSeventySecond = 0.013888888888888888;
+
+int FontHeight(CDC* dc, double pointSize) {
+  double height;
+  if (dc && dc->m_hAttribDC) {
+    const double dpi = static_cast<double>(dc->GetDeviceCaps(LOGPIXELSY));
+    height = dpi * pointSize * kOneSeventySecond;
+  } else {
+    height = pointSize * 1.25;
+  }
+  // Truncation toward zero; heights beyond the 32-bit range saturate instead
+  // of overflowing the conversion.
+  const double negated = -height;
+  if (!(negated > -2147483648.0)) return negated != negated ? 0 : INT32_MIN;
+  if (negated >= 2147483647.0) return INT32_MAX;
+  return static_cast<int>(negated);
+}
+
+}  // namespace
+
+CFont* CTextStyle::CreateFont(CDC* dc) const {
+  CFont* font = new CFont;
+  HFONT handle = ::CreateFontA(FontHeight(dc, m_dPointSize), 0, 0, 0,
+                               m_bBold ? FW_BOLD : FW_NORMAL, m_bItalic, m_bUnderline, 0,
+                               m_nCharSet & 0xFF, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               DEFAULT_QUALITY, 0, m_strFace);
+  font->Attach(handle);
+  return font;
+}
+
+double GetSizeFactor(int sizeIndex) {
+  switch (sizeIndex) {
+    case 1:
+      return 0.625;
+    case 2:
+      return 0.8;
+    case 3:
+      return 1.0;
+    case 4:
+      return 1.125;
+    case 5:
+      return 1.5;
+    case 6:
+      return 2.0;
+    case 7:
+      return 3.0;
+    default:
+      // 3/7 a step beyond 7; every index of 0 or less is the normal size.
+      return sizeIndex >= 8 ? sizeIndex * 0.42857142857142855 : 1.0;
+  }
+}

@@ -1,0 +1,42 @@
+// CObject, the root of heap records, and CObArray, an array of pointers to them.
+// The array owns nothing by itself: its owner deletes the elements.
+#pragma once
+
+#include <vector>
+
+class CObject {
+ public:
+  CObject() = default;
+  CObject(const CObject&) = default;
+  CObject& operator=(const CObject&) = default;
+  virtual ~CObject() = default;
+};
+
+class CObArray {
+ public:
+  CObArray() = default;
+  CObArray(const CObArray&) = delete;
+  CObArray& operator=(const CObArray&) = delete;
+
+  int GetSize() const { return static_cast<int>(m_items.size()); }
+  int GetCount() const { return GetSize(); }
+  int GetUpperBound() const { return GetSize() - 1; }
+  bool IsEmpty() const { return m_items.empty(); }
+
+  // Reading outside the array gives null.
+  CObject* GetAt(int index) const;
+  CObject* operator[](int index) const { return GetAt(index); }
+  void SetAt(int index, CObject* item);  // ignored when out of range
+  // Grows the array with nulls when index is at or past the end.
+  void SetAtGrow(int index, CObject* item);
+  int Add(CObject* item);
+  // Inserting past the end first grows the array with nulls.
+  void InsertAt(int index, CObject* item, int count = 1);
+  void RemoveAt(int index, int count = 1);
+  // New slots are null; the growth hint is accepted for compatibility.
+  void SetSize(int size, int growBy = -1);
+  void RemoveAll() { m_items.clear(); }
+
+ private:
+  std::vector<CObject*> m_items;
+};

@@ -1,0 +1,20 @@
+// Rectangle arithmetic with the half-open convention of RECT.
+#pragma once
+
+#include "platform/core/wintypes.h"
+
+BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
+BOOL SetRectEmpty(RECT* rect);
+// Empty when it has no area: right <= left or bottom <= top.
+BOOL IsRectEmpty(const RECT* rect);
+BOOL OffsetRect(RECT* rect, int dx, int dy);
+// Moves the left and top edges out by dx, dy and the right and bottom edges likewise.
+BOOL InflateRect(RECT* rect, int dx, int dy);
+// Inside when left <= x < right and top <= y < bottom.
+BOOL PtInRect(const RECT* rect, POINT point);
+// The smallest rectangle holding both; an empty source adds nothing.
+// Returns FALSE (and an empty result) when both are empty.
+BOOL UnionRect(RECT* dest, const RECT* a, const RECT* b);
+BOOL IntersectRect(RECT* dest, const RECT* a, const RECT* b);
+bool operator==(const RECT& a, const RECT& b);
+inline bool operator!=(const RECT& a, const RECT& b) { return !(a == b); }

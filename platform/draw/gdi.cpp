@@ -1,0 +1,199 @@
+#include "platform/draw/gdi.h"
+
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/draw/surface.h"
+
+namespace {
+
+struct GdiEntry {
+  bool isFont = false;
+  LogFont font;
+  RECT rect;
+};
+
+// Handles are numbers, never addresses, so a stale handle cannot reach freed memory.
+class HandleTable {
+ public:
+  std::uintptr_t Add(GdiEntry entry) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::uintptr_t id = m_next++;
+    m_entries.emplace(id, std::move(entry));
+    return id;
+  }
+  bool Remove(std::uintptr_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_entries.erase(id) != 0;
+  }
+  template <typename F>
+  bool With(std::uintptr_t id, F&& reader) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_entries.find(id);
+    if (it == m_entries.end()) return false;
+    return reader(it->second);
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::unordered_map<std::uintptr_t, GdiEntry> m_entries;
+  std::uintptr_t m_next = 0x1000;  // below lie the stock objects
+};
+
+HandleTable& Table() {
+  static HandleTable table;
+  return table;
+}
+
+std::uintptr_t IdOf(const void* handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+
+template <typename H>
+H HandleOf(std::uintptr_t id) {
+  return reinterpret_cast<H>(id);
+}
+
+LogFont StockFont(int which) {
+  LogFont font;
+  font.height = which == SYSTEM_FONT ? -16 : -11;
+  font.weight = which == SYSTEM_FONT ? FW_BOLD : FW_NORMAL;
+  font.face = which == SYSTEM_FONT ? "System" : "MS Sans Serif";
+  return font;
+}
+
+bool IsStockFont(std::uintptr_t id) { return id == SYSTEM_FONT || id == DEFAULT_GUI_FONT; }
+
+}  // namespace
+
+bool operator==(const LogFont& a, const LogFont& b) {
+  return a.height == b.height && a.width == b.width && a.escapement == b.escapement &&
+         a.orientation == b.orientation && a.weight == b.weight && a.italic == b.italic &&
+         a.underline == b.underline && a.strikeOut == b.strikeOut && a.charSet == b.charSet &&
+         a.outPrecision == b.outPrecision && a.clipPrecision == b.clipPrecision &&
+         a.quality == b.quality && a.pitchAndFamily == b.pitchAndFamily && a.face == b.face;
+}
+
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                  DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
+                  LPCSTR face) {
+  LogFont request;
+  request.height = height;
+  request.width = width;
+  request.escapement = escapement;
+  request.orientation = orientation;
+  request.weight = weight;
+  request.italic = static_cast<BYTE>(italic);
+  request.underline = static_cast<BYTE>(underline);
+  request.strikeOut = static_cast<BYTE>(strikeOut);
+  request.charSet = static_cast<BYTE>(charSet);
+  request.outPrecision = static_cast<BYTE>(outPrecision);
+  request.clipPrecision = static_cast<BYTE>(clipPrecision);
+  request.quality = static_cast<BYTE>(quality);
+  request.pitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+  // Face names are at most 31 bytes, as the platform's font request holds them.
+  if (face) request.face.assign(face, strnlen(face, 31));
+  return CreateFontIndirect(request);
+}
+
+HFONT CreateFontIndirect(const LogFont& request) {
+  GdiEntry entry;
+  entry.isFont = true;
+  entry.font = request;
+  return HandleOf<HFONT>(Table().Add(std::move(entry)));
+}
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+  GdiEntry entry;
+  entry.rect = RECT{left, top, right, bottom};
+  return HandleOf<HRGN>(Table().Add(std::move(entry)));
+}
+
+HGDIOBJ GetStockObject(int which) {
+  return IsStockFont(static_cast<std::uintptr_t>(which)) ? HandleOf<HGDIOBJ>(which) : nullptr;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  if (!object || IsStockFont(IdOf(object))) return FALSE;
+  return Table().Remove(IdOf(object)) ? TRUE : FALSE;
+}
+
+bool GetFontRequest(HFONT font, LogFont* request) {
+  const std::uintptr_t id = IdOf(font);
+  if (IsStockFont(id)) {
+    if (request) *request = StockFont(static_cast<int>(id));
+    return true;
+  }
+  return Table().With(id, [request](const GdiEntry& entry) {
+    if (!entry.isFont) return false;
+    if (request) *request = entry.font;
+    return true;
+  });
+}
+
+bool GetRegionRect(HRGN region, RECT* rect) {
+  return Table().With(IdOf(region), [rect](const GdiEntry& entry) {
+    if (entry.isFont) return false;
+    if (rect) *rect = entry.rect;
+    return true;
+  });
+}
+
+bool IsFontHandle(HGDIOBJ object) { return GetFontRequest(static_cast<HFONT>(object), nullptr); }
+bool IsRegionHandle(HGDIOBJ object) { return GetRegionRect(static_cast<HRGN>(object), nullptr); }
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  if (!dc || !object) return nullptr;
+  if (IsFontHandle(object)) return dc->SelectFont(static_cast<HFONT>(object));
+  if (IsRegionHandle(object)) {
+    return SelectClipRgn(dc, static_cast<HRGN>(object)) == RGN_ERROR
+               ? nullptr
+               : HandleOf<HGDIOBJ>(SIMPLEREGION);
+  }
+  return nullptr;
+}
+
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE* size) {
+  if (!size) return FALSE;
+  *size = SIZE{};
+  if (!dc || count < 0 || (!text && count > 0)) return FALSE;
+  *size = dc->TextExtent(text ? text : "", count);
+  return TRUE;
+}
+
+BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics) {
+  if (!metrics) return FALSE;
+  *metrics = TEXTMETRICA{};
+  if (!dc) return FALSE;
+  *metrics = dc->TextMetrics();
+  return TRUE;
+}
+
+int GetDeviceCaps(HDC dc, int index) { return dc ? dc->DeviceCaps(index) : 0; }
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
+  return dc ? dc->SetTextColor(colour) : CLR_INVALID;
+}
+
+int SetBkMode(HDC dc, int mode) { return dc ? dc->SetBkMode(mode) : 0; }
+
+int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
+  if (!dc || !rect || !text) return 0;
+  if (count < 0) count = static_cast<int>(std::strlen(text));
+  dc->DrawText(text, count, *rect, format);
+  return dc->TextMetrics().tmHeight;
+}
+
+int SelectClipRgn(HDC dc, HRGN region) {
+  if (!dc) return RGN_ERROR;
+  if (!region) return dc->SelectClipRect(nullptr);
+  RECT rect;
+  if (!GetRegionRect(region, &rect)) return RGN_ERROR;
+  return dc->SelectClipRect(&rect);
+}
+
+int GetClipBox(HDC dc, RECT* rect) {
+  if (!dc || !rect) return RGN_ERROR;
+  *rect = dc->ClipBox();
+  return (rect->right <= rect->left || rect->bottom <= rect->top) ? NULLREGION : SIMPLEREGION;
+}

@@ -1,0 +1,74 @@
+#include "platform/draw/surface.h"
+
+#include "platform/core/rect.h"
+
+Surface::Surface() {
+  m_font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  GetFontRequest(m_font, &m_request);
+}
+
+HFONT Surface::SelectFont(HFONT font) {
+  LogFont request;
+  if (!GetFontRequest(font, &request)) return nullptr;
+  const HFONT previous = m_font;
+  m_font = font;
+  m_request = std::move(request);
+  OnFontSelected(m_request);
+  return previous;
+}
+
+COLORREF Surface::SetTextColor(COLORREF colour) {
+  const COLORREF previous = m_textColour;
+  m_textColour = colour & 0x00FFFFFF;
+  return previous;
+}
+
+int Surface::SetBkMode(int mode) {
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  const int previous = m_bkMode;
+  m_bkMode = mode;
+  return previous;
+}
+
+int Surface::SelectClipRect(const RECT* clip) {
+  m_hasClip = clip != nullptr;
+  if (clip) m_clip = *clip;
+  OnClipChanged();
+  const RECT box = ClipBox();
+  return IsRectEmpty(&box) ? NULLREGION : SIMPLEREGION;
+}
+
+void Surface::SetDeviceClip(const RECT* clip) {
+  m_hasDeviceClip = clip != nullptr;
+  if (clip) m_deviceClip = *clip;
+  OnClipChanged();
+}
+
+RECT Surface::ClipBox() const {
+  RECT box = Bounds();
+  if (m_hasDeviceClip) IntersectRect(&box, &box, &m_deviceClip);
+  if (m_hasClip) IntersectRect(&box, &box, &m_clip);
+  return box;
+}
+
+namespace text_format {
+
+std::string StripPrefixes(const char* text, int count, std::vector<int>* underlined) {
+  std::string shown;
+  shown.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    if (text[i] == '&') {
+      if (i + 1 < count && text[i + 1] == '&') {
+        shown += '&';
+        ++i;
+      } else if (underlined && i + 1 < count) {
+        underlined->push_back(static_cast<int>(shown.size()));
+      }
+      continue;
+    }
+    shown += text[i];
+  }
+  return shown;
+}
+
+}  // namespace text_format

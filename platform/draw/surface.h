@@ -1,0 +1,72 @@
+// The seam between the drawing calls and a backend. The base class keeps the
+// device state every backend shares (selected font, text colour, background
+// mode, clipping); a backend realises fonts, measures, draws and fills.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+#include "platform/draw/gdi.h"
+
+class Surface {
+ public:
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  virtual ~Surface() = default;
+
+  // Returns the font selected before, or null (and changes nothing) when the
+  // handle is not a live font. The surface keeps its own copy of the request,
+  // so deleting a selected handle never leaves it dangling.
+  HFONT SelectFont(HFONT font);
+  HFONT SelectedFont() const { return m_font; }
+  const LogFont& SelectedRequest() const { return m_request; }
+
+  COLORREF SetTextColor(COLORREF colour);
+  COLORREF TextColor() const { return m_textColour; }
+  int SetBkMode(int mode);
+  int BkMode() const { return m_bkMode; }
+
+  // The clip selected by the caller, within the device clip (a paint's invalid
+  // area, say). Null removes the caller's clip. Returns the region kind.
+  int SelectClipRect(const RECT* clip);
+  void SetDeviceClip(const RECT* clip);
+  // The smallest rectangle around the effective clip area.
+  RECT ClipBox() const;
+
+  virtual int DeviceCaps(int index) const = 0;
+  // Extent of the bytes in the selected font: cx the sum of their advances,
+  // cy the font's ascent plus descent.
+  virtual SIZE TextExtent(const char* text, int count) = 0;
+  virtual TEXTMETRICA TextMetrics() = 0;
+  // One line from the rectangle's top-left corner, clipped to the rectangle
+  // unless DT_NOCLIP; '&' marks a mnemonic unless DT_NOPREFIX.
+  virtual void DrawText(const char* text, int count, const RECT& rect, UINT format) = 0;
+  virtual void FillSolidRect(const RECT& rect, COLORREF colour) = 0;
+
+ protected:
+  Surface();
+  // The area the device covers, in logical units.
+  virtual RECT Bounds() const = 0;
+  // Called after every successful selection; the stock font selected at
+  // construction is announced by no call, so backends realise it lazily.
+  virtual void OnFontSelected(const LogFont& request) = 0;
+  virtual void OnClipChanged() {}
+
+ private:
+  HFONT m_font = nullptr;
+  LogFont m_request;
+  COLORREF m_textColour = RGB(0, 0, 0);
+  int m_bkMode = OPAQUE;
+  bool m_hasClip = false;
+  RECT m_clip;
+  bool m_hasDeviceClip = false;
+  RECT m_deviceClip;
+};
+
+// Text measurement helpers shared by the backends.
+namespace text_format {
+// Keeps the characters drawn: a lone '&' is dropped and "&&" becomes '&'.
+// Offsets of the characters that follow a lone '&' go into the underline list.
+std::string StripPrefixes(const char* text, int count, std::vector<int>* underlined);
+}  // namespace text_format
