@@ -62,10 +62,9 @@ int FontHeight(CDC* dc, double pointSize) {
 
 CFont* CTextStyle::CreateFont(CDC* dc) const {
   CFont* font = new CFont;
-  HFONT handle = ::CreateFontA(FontHeight(dc, m_dPointSize), 0, 0, 0,
-                               m_bBold ? FW_BOLD : FW_NORMAL, m_bItalic, m_bUnderline, 0,
-                               m_nCharSet & 0xFF, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, 0, m_strFace);
+  HFONT handle = ::CreateFontA(FontHeight(dc, m_dPointSize), 0, 0, 0, m_bBold ? FW_BOLD : FW_NORMAL,
+                               m_bItalic, m_bUnderline, 0, m_nCharSet & 0xFF, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, m_strFace);
   font->Attach(handle);
   return font;
 }

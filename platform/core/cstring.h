@@ -23,7 +23,7 @@ class CString {
   // Reading outside the string gives 0 rather than undefined behaviour.
   char GetAt(int index) const;
   char operator[](int index) const { return GetAt(index); }
-  void SetAt(int index, char ch);  // ignored when out of range
+  void SetAt(int index, char ch);                    // ignored when out of range
   operator LPCSTR() const { return m_str.c_str(); }  // NOLINT
   const std::string& str() const { return m_str; }
 

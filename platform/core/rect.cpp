@@ -49,8 +49,8 @@ BOOL UnionRect(RECT* dest, const RECT* a, const RECT* b) {
   } else if (bEmpty) {
     *dest = *a;
   } else {
-    *dest = RECT{std::min(a->left, b->left), std::min(a->top, b->top),
-                 std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
+    *dest = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                 std::max(a->bottom, b->bottom)};
   }
   return TRUE;
 }

@@ -30,8 +30,8 @@ class CGdiObject : public CObject {
 
 class CFont : public CGdiObject {
  public:
-  BOOL CreateFont(int height, int width, int escapement, int orientation, int weight,
-                  BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+  BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                   BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face);
   operator HFONT() const { return static_cast<HFONT>(m_hObject); }  // NOLINT
 };
