@@ -1,0 +1,64 @@
+#include "engine/text_run.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CTextRun, DefaultConstructed) {
+  const CTextRun run;
+  EXPECT_TRUE(run.m_strText.IsEmpty());
+  EXPECT_TRUE(run.m_strHref.IsEmpty());
+  EXPECT_STREQ(run.m_style.m_strFace, "Times New Roman");
+  EXPECT_EQ(run.m_rect, (RECT{0, 0, 0, 0}));
+  EXPECT_EQ(run.m_nAscent, 0);
+  EXPECT_EQ(run.m_nAlign, 0);
+  EXPECT_EQ(run.m_nLine, 0);
+  EXPECT_EQ(run.m_bHover, 0);
+}
+
+TEST(CTextRun, CopyKeepsEveryFieldAndIsIndependent) {
+  CTextRun source;
+  source.m_strText = "link";
+  source.m_style.m_strFace = "Arial";
+  source.m_rect = RECT{1, 2, 3, 4};
+  source.m_nAscent = 9;
+  source.m_nAlign = 2;
+  source.m_nLine = 7;
+  source.m_strHref = "example.com";
+  source.m_bHover = 1;
+  CTextRun copy(source);
+  EXPECT_STREQ(copy.m_strText, "link");
+  EXPECT_STREQ(copy.m_style.m_strFace, "Arial");
+  EXPECT_EQ(copy.m_rect, source.m_rect);
+  EXPECT_EQ(copy.m_nAscent, 9);
+  EXPECT_EQ(copy.m_nAlign, 2);
+  EXPECT_EQ(copy.m_nLine, 7);
+  EXPECT_STREQ(copy.m_strHref, "example.com");
+  EXPECT_EQ(copy.m_bHover, 1);
+  copy.m_strText = "other";
+  copy.m_style.m_strFace = "Courier";
+  EXPECT_STREQ(source.m_strText, "link");
+  EXPECT_STREQ(source.m_style.m_strFace, "Arial");
+}
+
+struct Counted : CObject {
+  explicit Counted(int* count) : deleted(count) {}
+  ~Counted() override { ++*deleted; }
+  int* deleted;
+};
+
+TEST(ClearObArray, DeletesThroughTheVirtualDestructorAndSkipsNulls) {
+  int deleted = 0;
+  CObArray array;
+  array.Add(new Counted(&deleted));
+  array.Add(nullptr);
+  array.Add(new Counted(&deleted));
+  array.SetAtGrow(5, new Counted(&deleted));
+  ClearObArray(array);
+  EXPECT_EQ(deleted, 3);
+  EXPECT_EQ(array.GetSize(), 0);
+  ClearObArray(array);  // empty: nothing to do
+  EXPECT_EQ(deleted, 3);
+}
+
+}  // namespace
