@@ -1,5 +1,7 @@
 #include "engine/text_style.h"
 
+#include <memory>
+
 CTextStyle::CTextStyle()
     : m_strFace("Times New Roman"),
       m_dPointSize(10.0),
@@ -61,12 +63,12 @@ int FontHeight(CDC* dc, double pointSize) {
 }  // namespace
 
 CFont* CTextStyle::CreateFont(CDC* dc) const {
-  CFont* font = new CFont;
+  auto font = std::make_unique<CFont>();
   HFONT handle = ::CreateFontA(FontHeight(dc, m_dPointSize), 0, 0, 0, m_bBold ? FW_BOLD : FW_NORMAL,
                                m_bItalic, m_bUnderline, 0, m_nCharSet & 0xFF, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, m_strFace);
   font->Attach(handle);
-  return font;
+  return font.release();
 }
 
 double GetSizeFactor(int sizeIndex) {

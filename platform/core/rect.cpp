@@ -1,6 +1,16 @@
 #include "platform/core/rect.h"
 
 #include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Coordinates saturate at the 32-bit limits instead of wrapping around.
+LONG Add(LONG a, long long b) {
+  return static_cast<LONG>(std::clamp<long long>(a + b, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
 
 BOOL SetRect(RECT* rect, int left, int top, int right, int bottom) {
   if (!rect) return FALSE;
@@ -16,19 +26,19 @@ BOOL IsRectEmpty(const RECT* rect) {
 
 BOOL OffsetRect(RECT* rect, int dx, int dy) {
   if (!rect) return FALSE;
-  rect->left += dx;
-  rect->right += dx;
-  rect->top += dy;
-  rect->bottom += dy;
+  rect->left = Add(rect->left, dx);
+  rect->right = Add(rect->right, dx);
+  rect->top = Add(rect->top, dy);
+  rect->bottom = Add(rect->bottom, dy);
   return TRUE;
 }
 
 BOOL InflateRect(RECT* rect, int dx, int dy) {
   if (!rect) return FALSE;
-  rect->left -= dx;
-  rect->right += dx;
-  rect->top -= dy;
-  rect->bottom += dy;
+  rect->left = Add(rect->left, -static_cast<long long>(dx));
+  rect->right = Add(rect->right, dx);
+  rect->top = Add(rect->top, -static_cast<long long>(dy));
+  rect->bottom = Add(rect->bottom, dy);
   return TRUE;
 }
 

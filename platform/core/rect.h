@@ -7,6 +7,7 @@ BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
 BOOL SetRectEmpty(RECT* rect);
 // Empty when it has no area: right <= left or bottom <= top.
 BOOL IsRectEmpty(const RECT* rect);
+// Moving and growing saturate at the 32-bit limits.
 BOOL OffsetRect(RECT* rect, int dx, int dy);
 // Moves the left and top edges out by dx, dy and the right and bottom edges likewise.
 BOOL InflateRect(RECT* rect, int dx, int dy);

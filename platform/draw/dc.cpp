@@ -89,15 +89,16 @@ CFont* CDC::WrapFont(HFONT font) {
 }
 
 CFont* CDC::SelectObject(CFont* font) {
-  if (!font) return nullptr;
+  if (!font || !IsFontHandle(*font)) return nullptr;
+  HDC primary = m_hDC ? m_hDC : m_hAttribDC;
+  if (!primary) return nullptr;
+  // The wrapper is made before anything changes, so a failed allocation
+  // leaves the selection as it was.
+  CFont* previous = WrapFont(primary->SelectedFont());
   HFONT handle = *font;
-  HGDIOBJ previous = nullptr;
-  if (m_hDC) previous = ::SelectObject(m_hDC, handle);
-  if (m_hAttribDC && m_hAttribDC != m_hDC) {
-    HGDIOBJ attribPrevious = ::SelectObject(m_hAttribDC, handle);
-    if (!m_hDC) previous = attribPrevious;
-  }
-  return WrapFont(static_cast<HFONT>(previous));
+  if (m_hDC) ::SelectObject(m_hDC, handle);
+  if (m_hAttribDC && m_hAttribDC != m_hDC) ::SelectObject(m_hAttribDC, handle);
+  return previous;
 }
 
 int CDC::SelectClipRgn(CRgn* region) {

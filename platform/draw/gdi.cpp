@@ -27,6 +27,10 @@ class HandleTable {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_entries.erase(id) != 0;
   }
+  size_t Size() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_entries.size();
+  }
   template <typename F>
   bool With(std::uintptr_t id, F&& reader) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -137,6 +141,8 @@ bool GetRegionRect(HRGN region, RECT* rect) {
     return true;
   });
 }
+
+size_t LiveObjectCount() { return Table().Size(); }
 
 bool IsFontHandle(HGDIOBJ object) { return GetFontRequest(static_cast<HFONT>(object), nullptr); }
 bool IsRegionHandle(HGDIOBJ object) { return GetRegionRect(static_cast<HRGN>(object), nullptr); }

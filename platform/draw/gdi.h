@@ -96,6 +96,8 @@ bool GetFontRequest(HFONT font, LogFont* request);
 // Copies out a live region's rectangle; false for anything else.
 bool GetRegionRect(HRGN region, RECT* rect);
 bool IsFontHandle(HGDIOBJ object);
+// How many fonts and regions exist: what leak checks compare.
+size_t LiveObjectCount();
 bool IsRegionHandle(HGDIOBJ object);
 
 // Calls on a device handle; a null handle gives zero results and FALSE.

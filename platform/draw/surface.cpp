@@ -10,10 +10,10 @@ Surface::Surface() {
 HFONT Surface::SelectFont(HFONT font) {
   LogFont request;
   if (!GetFontRequest(font, &request)) return nullptr;
+  OnFontSelected(request);  // may throw: nothing is committed before it returns
   const HFONT previous = m_font;
   m_font = font;
   m_request = std::move(request);
-  OnFontSelected(m_request);
   return previous;
 }
 

@@ -48,7 +48,8 @@ class Surface {
   Surface();
   // The area the device covers, in logical units.
   virtual RECT Bounds() const = 0;
-  // Called after every successful selection; the stock font selected at
+  // Called for every selection of a live font, before it is committed: when
+  // it throws, the selection stays as it was. The stock font selected at
   // construction is announced by no call, so backends realise it lazily.
   virtual void OnFontSelected(const LogFont& request) = 0;
   virtual void OnClipChanged() {}

@@ -40,7 +40,9 @@ int FixedSurface::DeviceCaps(int index) const {
 SIZE FixedSurface::TextExtent(const char* text, int count) {
   SIZE size;
   const LogFont& font = SelectedRequest();
-  for (int i = 0; i < count; ++i) size.cx += AdvanceOf(font, static_cast<unsigned char>(text[i]));
+  long long width = 0;  // wide enough for any count, saturated below
+  for (int i = 0; i < count; ++i) width += AdvanceOf(font, static_cast<unsigned char>(text[i]));
+  size.cx = static_cast<LONG>(std::min<long long>(width, INT32_MAX));
   const int em = EmOf(font);
   size.cy = em + em / 4;
   Record(CallKind::TextExtent, std::string(text, static_cast<size_t>(count)), RECT{}, 0);
@@ -72,8 +74,8 @@ void FixedSurface::FillSolidRect(const RECT& rect, COLORREF colour) {
   Record(CallKind::FillSolidRect, std::string(), rect, colour);
 }
 
-void FixedSurface::OnFontSelected(const LogFont& /*request*/) {
-  Record(CallKind::SelectFont, std::string(), RECT{}, 0);
+void FixedSurface::OnFontSelected(const LogFont& request) {
+  if (m_recording) m_calls.push_back(Call{CallKind::SelectFont, std::string(), RECT{}, request, 0});
 }
 
 void FixedSurface::Record(CallKind kind, std::string text, RECT rect, COLORREF colour) {

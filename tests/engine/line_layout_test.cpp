@@ -1,0 +1,255 @@
+#include "engine/line_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "platform/draw/surface_fixed.h"
+#include "tests/support/alloc_failure.h"
+#include "tests/support/run_dump.h"
+
+// The fixed surface at 96 dpi gives the default 10-point style an em of 13:
+// ascent 13, height 16, blank 3, ordinary bytes 6, "mwMW" 9. A 30-point style
+// has ascent 40 and height 50; its ordinary bytes are 20 wide.
+namespace {
+
+class LineLayoutTest : public ::testing::Test {
+ protected:
+  ~LineLayoutTest() override {
+    ClearObArray(runs);
+    ClearObArray(placed);
+  }
+
+  CTextRun& Add(const char* text, double points = 10.0, const char* href = "") {
+    auto* run = new CTextRun;
+    run->m_strText = text;
+    run->m_style.m_dPointSize = points;
+    run->m_strHref = href;
+    runs.Add(run);
+    return *run;
+  }
+
+  std::string Layout(int right, int left = 0, int top = 0) {
+    LayoutLines(&dc, runs, placed, RECT{left, top, right, top + 100}, &links);
+    return DumpRuns(placed);
+  }
+
+  FixedSurface surface;
+  CDC dc{&surface};
+  CObArray runs, placed, links;
+};
+
+TEST_F(LineLayoutTest, WholeRunThatFitsIsOnePieceAndTheNextRunFollows) {
+  Add("aaaa");
+  Add(" bb", 30.0);
+  EXPECT_EQ(Layout(200),
+            "0 [0,27,24,43] 13 'aaaa'\n"
+            "0 [24,0,74,50] 40 ' bb'\n");
+}
+
+TEST_F(LineLayoutTest, StrictFitWrapsAtTheRightEdge) {
+  struct Case {
+    int right;
+    const char* dump;
+  } cases[] = {
+      {52, "0 [0,0,51,16] 13 'aaaa bbbb'\n"},
+      {51, "0 [0,0,27,16] 13 'aaaa '\n1 [0,17,24,33] 13 'bbbb'\n"},
+      {28, "0 [0,0,27,16] 13 'aaaa '\n1 [0,17,24,33] 13 'bbbb'\n"},
+      {27, "0 [0,0,24,16] 13 'aaaa'\n1 [0,17,24,33] 13 'bbbb'\n"},
+  };
+  for (const Case& c : cases) {
+    Add("aaaa bbbb");
+    EXPECT_EQ(Layout(c.right), c.dump) << c.right;
+    ClearObArray(runs);
+    ClearObArray(placed);
+    links.SetSize(0);
+  }
+}
+
+TEST_F(LineLayoutTest, WordExactlyAsWideAsTheLineIsForcedWhole) {
+  Add("aaaa");
+  Add("b");
+  EXPECT_EQ(Layout(24),
+            "0 [0,0,24,16] 13 'aaaa'\n"
+            "1 [0,17,6,33] 13 'b'\n");
+}
+
+TEST_F(LineLayoutTest, WordWiderThanTheLineBreaksBetweenBytes) {
+  Add("aaaaaaaaaa");
+  EXPECT_EQ(Layout(25),
+            "0 [0,0,24,16] 13 'aaaa'\n"
+            "1 [0,17,24,33] 13 'aaaa'\n"
+            "2 [0,34,12,50] 13 'aa'\n");
+}
+
+TEST_F(LineLayoutTest, LongWordAfterOtherPiecesMovesWholeToTheNextLine) {
+  Add("bb ");
+  Add("aaaaaa");
+  EXPECT_EQ(Layout(25),
+            "0 [0,0,15,16] 13 'bb '\n"
+            "1 [0,17,24,33] 13 'aaaa'\n"
+            "2 [0,34,12,50] 13 'aa'\n");
+}
+
+TEST_F(LineLayoutTest, RectangleNarrowerThanAByteHoldsOneBytePerLine) {
+  Add("ab c");
+  EXPECT_EQ(Layout(2),
+            "0 [0,0,6,16] 13 'a'\n"
+            "1 [0,17,6,33] 13 'b'\n"
+            "2 [0,34,6,50] 13 'c'\n");
+}
+
+TEST_F(LineLayoutTest, LeadingBlanksAreDroppedAfterAWrapButKeptAfterABreak) {
+  Add("aaaa   bbbb\r\n  cc");
+  EXPECT_EQ(Layout(30),
+            "0 [0,0,27,16] 13 'aaaa '\n"
+            "1 [0,17,24,33] 13 'bbbb'\n"
+            "2 [0,34,18,50] 13 '  cc'\n");
+}
+
+TEST_F(LineLayoutTest, BreakMarkersAtStartMiddleAndEnd) {
+  Add("\r\nab");
+  Add("cd\r\nef");
+  Add("gh\r\n");
+  Add("ij");
+  EXPECT_EQ(Layout(200),
+            "0 [0,0,3,16] 0 ' '\n"
+            "1 [0,17,12,33] 13 'ab'\n"
+            "1 [12,17,24,33] 13 'cd'\n"
+            "2 [0,34,12,50] 13 'ef'\n"
+            "2 [12,34,24,50] 13 'gh'\n"
+            "3 [0,51,9,67] 13 'ij'\n");
+  EXPECT_EQ(runs.GetSize(), 6);  // the rests behind the first two markers were inserted
+}
+
+TEST_F(LineLayoutTest, TwoBreaksInARowGiveAPlaceholderInTheCurrentFont) {
+  Add("ab\r\n\r\n", 30.0);
+  Add("cd");
+  EXPECT_EQ(Layout(200),
+            "0 [0,0,40,50] 40 'ab'\n"
+            "1 [0,51,10,101] 0 ' '\n"
+            "2 [0,102,12,118] 13 'cd'\n");
+}
+
+TEST_F(LineLayoutTest, PlaceholderStandsAtZeroNotAtTheLeftEdge) {
+  Add("\r\nab");
+  EXPECT_EQ(Layout(200, 7, 5),
+            "0 [0,5,3,21] 0 ' '\n"
+            "1 [7,22,19,38] 13 'ab'\n");
+}
+
+TEST_F(LineLayoutTest, TrailingBlankTrimmedAtAWrapBeforeABreakLeavesAnEmptyLine) {
+  Add("aaaa \r\n");
+  Add("b");
+  EXPECT_EQ(Layout(25),
+            "0 [0,0,24,16] 13 'aaaa'\n"
+            "1 [0,17,3,33] 0 ' '\n"
+            "2 [0,34,6,50] 13 'b'\n");
+}
+
+TEST_F(LineLayoutTest, LoneCarriageReturnOrLineFeedIsAnOrdinaryByte) {
+  Add("a\rb\nc");
+  EXPECT_EQ(Layout(200), "0 [0,0,30,16] 13 'a\\rb\\nc'\n");
+}
+
+TEST_F(LineLayoutTest, DigitsAndHighBytesAreBreakPoints) {
+  Add("ab12345");
+  EXPECT_EQ(Layout(37),
+            "0 [0,0,36,16] 13 'ab1234'\n"
+            "1 [0,17,6,33] 13 '5'\n");
+}
+
+TEST_F(LineLayoutTest, BaselinesAlignToTheLargestAscent) {
+  Add("a");
+  Add("B", 30.0);
+  Add("c\r\nd");
+  EXPECT_EQ(Layout(200),
+            "0 [0,27,6,43] 13 'a'\n"
+            "0 [6,0,26,50] 40 'B'\n"
+            "0 [26,27,32,43] 13 'c'\n"
+            "1 [0,51,6,67] 13 'd'\n");
+}
+
+TEST_F(LineLayoutTest, WrappedLinkGivesOnePiecePerLineInBothArrays) {
+  Add("see ");
+  Add("aaa bbb", 10.0, "example.com");
+  Layout(40);
+  ASSERT_EQ(links.GetSize(), 2);
+  EXPECT_EQ(DumpRuns(links),
+            "0 [21,0,39,16] 13 href=example.com 'aaa'\n"
+            "1 [0,17,18,33] 13 href=example.com 'bbb'\n");
+  EXPECT_EQ(links[0], placed[1]);
+  EXPECT_EQ(links[1], placed[2]);
+}
+
+TEST_F(LineLayoutTest, WithoutALinkArrayLinksAreOnlyPlaced) {
+  Add("x", 10.0, "t");
+  LayoutLines(&dc, runs, placed, RECT{0, 0, 100, 100}, nullptr);
+  EXPECT_EQ(placed.GetSize(), 1);
+}
+
+TEST_F(LineLayoutTest, EmptyRunListTouchesNothing) {
+  Layout(100);
+  EXPECT_EQ(placed.GetSize(), 0);
+  EXPECT_TRUE(surface.Calls().empty());
+}
+
+TEST_F(LineLayoutTest, ContextGetsItsFontBackAndEveryFontIsDeleted) {
+  const HFONT before = surface.SelectedFont();
+  const size_t liveBefore = LiveObjectCount();
+  Add("one");
+  Add("\r\n");
+  Add("two three four", 30.0);
+  Layout(50);
+  EXPECT_EQ(surface.SelectedFont(), before);
+  EXPECT_EQ(LiveObjectCount(), liveBefore);
+  EXPECT_EQ(surface.CountCalls(FixedSurface::CallKind::SelectFont), 4);  // one per run + restore
+}
+
+TEST_F(LineLayoutTest, FailedAllocationStillRestoresTheFontAndDeletesTheCurrentOne) {
+  const HFONT before = surface.SelectedFont();
+  const size_t liveBefore = LiveObjectCount();
+  for (long successes = 0;; ++successes) {
+    Add("one two\r\nthree");
+    Add("four five six seven", 30.0);
+    alloc_failure::FailAfter(successes);
+    try {
+      LayoutLines(&dc, runs, placed, RECT{0, 0, 60, 100}, &links);
+    } catch (const std::bad_alloc&) {
+    }
+    alloc_failure::Disarm();
+    const bool fired = alloc_failure::Fired();
+    ClearObArray(runs);
+    ClearObArray(placed);
+    links.SetSize(0);
+    EXPECT_EQ(surface.SelectedFont(), before) << successes;
+    EXPECT_EQ(LiveObjectCount(), liveBefore) << successes;
+    if (!fired) break;  // the layout ran to its end
+    ASSERT_LT(successes, 10000);
+  }
+}
+
+TEST(TrimLastWord, OneWordOrOneNonLetter) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"Hello, world", "Hello, "},
+      {"Hello, ", "Hello,"},
+      {"Hello,", "Hello"},
+      {"Hello", ""},
+      {"", ""},
+      {"a1", "a"},
+      {"12", "1"},
+      {"don't", "don'"},
+      {"caf\xE9", "caf"},
+      {"x  ", "x "},
+  };
+  for (const Case& c : cases) {
+    CString candidate(c.in);
+    TrimLastWord(candidate);
+    EXPECT_STREQ(candidate, c.out) << c.in;
+  }
+}
+
+}  // namespace

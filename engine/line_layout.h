@@ -1,0 +1,31 @@
+// Line layout: places styled runs into lines with word wrap, forced byte
+// breaks, breaks at "\r\n", baseline alignment and empty-line placeholders.
+// Everything is placed from the rectangle's left and top edges; alignment and
+// vertical centring come afterwards. Measures only through the device context.
+#pragma once
+
+#include "engine/text_run.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/draw/dc.h"
+
+// Lays out every run of the list into new pieces appended to `placed` (which
+// owns them), and the link pieces also to `links` when given. The run list is
+// cut at break markers in place. The context gets its font back at the end,
+// also when an allocation fails part way.
+void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CObArray* links);
+
+// Removes one trailing word of ASCII letters, or one trailing non-letter:
+//
+//   "Hello, world"  ->  "Hello, "  ->  "Hello,"  ->  "Hello"  ->  ""
+//          ^^^^^              ^             ^        ^^^^^
+void TrimLastWord(CString& candidate);
+
+// Moves every piece from `first` on down so that its baseline lies at the
+// line's top plus `lineAscent`.
+void AlignBaseline(CObArray& placed, int lineAscent, int first);
+
+// Ends a line: an empty one gets a placeholder " " in the selected font; y
+// moves one unit below the line's lowest bottom; the next line starts at the
+// placed array's end.
+void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId);
