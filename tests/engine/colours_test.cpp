@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -196,6 +197,8 @@ std::string Flipped(std::string text) {
   }
   return text;
 }
+
+void PrintTo(const ColourCase& entry, std::ostream* out) { *out << entry.name; }
 
 class NamedColourTest : public ::testing::TestWithParam<ColourCase> {};
 

@@ -1,0 +1,255 @@
+#include "engine/tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/text_run.h"
+
+namespace {
+
+// What the tokenizer decides for a run besides its style.
+struct RunSummary {
+  RunSummary(std::string runText, WORD runAlign = 0, std::string runHref = "")
+      : text(std::move(runText)), align(runAlign), href(std::move(runHref)) {}
+
+  std::string text;
+  WORD align;
+  std::string href;
+
+  friend bool operator==(const RunSummary& a, const RunSummary& b) {
+    return a.text == b.text && a.align == b.align && a.href == b.href;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const RunSummary& run) {
+    out << "{\"";
+    for (char ch : run.text) {
+      if (ch == '\r') {
+        out << "\\r";
+      } else if (ch == '\n') {
+        out << "\\n";
+      } else {
+        out << ch;
+      }
+    }
+    return out << "\" align " << run.align << " href \"" << run.href << "\"}";
+  }
+};
+
+using Runs = std::vector<RunSummary>;
+
+// Owns the runs a test produces.
+class TokenizerTest : public ::testing::Test {
+ protected:
+  ~TokenizerTest() override { ClearObArray(runs_); }
+
+  void Tokenize(const char* markup, int defaultAlign = 0) {
+    ::Tokenize(markup, CTextStyle(), runs_, defaultAlign);
+  }
+  const CTextRun& Run(int index) const { return *static_cast<const CTextRun*>(runs_[index]); }
+  Runs Summary() const {
+    Runs summary;
+    for (int i = 0; i < runs_.GetSize(); ++i) {
+      summary.push_back({Run(i).m_strText.str(), Run(i).m_nAlign, Run(i).m_strHref.str()});
+    }
+    return summary;
+  }
+
+  CObArray runs_;
+};
+
+struct TokenizeCase {
+  const char* name;
+  const char* markup;
+  int defaultAlign;
+  Runs runs;
+};
+
+const char kBreak[] = "\r\n";
+
+const TokenizeCase kTokenizeCases[] = {
+    {"Empty", "", 0, {}},
+    {"OnlyTagsWithoutBreaks", "<b></b><i><font size=5></font></i>", 0, {}},
+    {"NoTagIsOneRun", "a > b\r\nc &lt; d", 0, {{"a > b\r\nc < d"}}},
+    {"LoneCloseIsText", "a>b", 0, {{"a>b"}}},
+    {"UnterminatedTagStaysText", "abc<def", 0, {{"abc<def"}}},
+    {"TagsBeforeAnUnterminatedOneCount", "x<br>abc<def", 0, {{"x"}, {kBreak}, {"abc<def"}}},
+    {"EmptyTagSplitsTheText", "a<>b", 0, {{"a"}, {"b"}}},
+    {"ComparisonsMakeATag", "1 < 2 > 0", 0, {{"1 "}, {" 0"}}},
+    {"ParagraphAtTheStartDoesNotBreak", "<p>x", 0, {{"x"}}},
+    {"ParagraphAfterTextBreaks", "x<p>y", 0, {{"x"}, {kBreak}, {"y"}}},
+    {"LineBreakAtTheStartBreaks", "<br>x", 0, {{kBreak}, {"x"}}},
+    {"TwoLineBreaks", "x<br><br>y", 0, {{"x"}, {kBreak}, {kBreak}, {"y"}}},
+    {"ParagraphAfterLineBreak", "x<br><p>y", 0, {{"x"}, {kBreak}, {"y"}}},
+    {"EmptyTextKeepsTheFlag", "x<b><i><p>y", 0, {{"x"}, {kBreak}, {"y"}}},
+    {"EmptyTextAtStartKeepsTheFlag", "<b><i><p>y", 0, {{"y"}}},
+    {"BlankTextClearsTheFlag", "<b> </b><p>y", 0, {{" "}, {kBreak}, {"y"}}},
+    {"TypedLineBreakClearsTheFlag", "<b>\r\n</b><p>y", 0, {{"\r\n"}, {kBreak}, {"y"}}},
+    {"VanishedEntityClearsTheFlag", "&nbsp;<p>y", 0, {{""}, {kBreak}, {"y"}}},
+    {"TrailingTagEmitsNoText", "x<b>", 0, {{"x"}}},
+    {"EncodedTagIsText", "x &lt;b&gt; y<i>z", 0, {{"x <b> y"}, {"z"}}},
+    // The text before a tag has the state before it; a break run the state after it.
+    {"CentredBlock", "<center>x</center>y", 0, {{"x", 1}, {kBreak, 0}, {"y", 0}}},
+    {"CentreAfterText", "x<center>y", 0, {{"x", 0}, {kBreak, 1}, {"y", 1}}},
+    {"AlignedParagraph", "x<p align=center>y", 0, {{"x", 0}, {kBreak, 1}, {"y", 1}}},
+    {"EndParagraphGivesDefault", "<p align=right>x</p>y", 1, {{"x", 2}, {kBreak, 1}, {"y", 1}}},
+    {"DefaultAlignment", "x<br>y", 2, {{"x", 2}, {kBreak, 2}, {"y", 2}}},
+    {"Link", "<a href=u>x<br>y</a>z", 0, {{"x", 0, "u"}, {kBreak, 0, "u"}, {"y", 0, "u"}, {"z"}}},
+    {"LinkTargetIsNotDecoded", "<a href=&amp;>x", 0, {{"x", 0, "&amp;"}}},
+    // A '>' inside a quoted value ends the tag; the rest of the value is text.
+    {"CloseInsideQuotedHref",
+     "<a href=u>1<a href=\"x>y\">z</a>",
+     0,
+     {{"1", 0, "u"}, {"y\">z", 0, ""}}},
+};
+
+void PrintTo(const TokenizeCase& c, std::ostream* out) { *out << c.name; }
+
+class TokenizeTableTest : public TokenizerTest,
+                          public ::testing::WithParamInterface<TokenizeCase> {};
+
+TEST_P(TokenizeTableTest, Runs) {
+  Tokenize(GetParam().markup, GetParam().defaultAlign);
+  EXPECT_EQ(Summary(), GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Markup, TokenizeTableTest, ::testing::ValuesIn(kTokenizeCases),
+                         [](const ::testing::TestParamInfo<TokenizeCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct EntityCase {
+  const char* text;
+  const char* decoded;
+};
+
+const EntityCase kEntityCases[] = {
+    {"&lt;b&gt;", "<b>"},
+    {"&quot;x&quot;", "\"x\""},
+    {"&QUOT;", "\""},
+    {"&Lt;&GT;&aMp;", "<>&"},
+    {"&amp;lt;", "<"},
+    {"&amp;", "&"},
+    {"&amp;x", "&x"},
+    {"&amp;amp;", "&"},
+    {"&amp; b;", ""},
+    {"&nbsp;x&#65;", "x"},
+    {"&;", ""},
+    {"AT&T; x", "AT x"},
+    {"a & b &lt; c", "a  c"},
+    {"a & b", "a & b"},
+    {"a ; b & c", "a ; b & c"},
+    {"&lt", "&lt"},
+    {"&nbsp;", ""},
+};
+
+TEST_F(TokenizerTest, DecodesEntitiesInText) {
+  for (const EntityCase& c : kEntityCases) {
+    SCOPED_TRACE(c.text);
+    ClearObArray(runs_);
+    Tokenize(c.text);
+    EXPECT_EQ(Summary(), Runs{{c.decoded}});
+  }
+}
+
+TEST_F(TokenizerTest, RunsCarryTheStyleWhereTheyStand) {
+  Tokenize("a<b>b</b><i>c</i><u>d<font color=red face=Arial size=5>e</font>f");
+  ASSERT_EQ(runs_.GetSize(), 6);
+  EXPECT_EQ(Run(0).m_style.m_bBold, 0);
+  EXPECT_EQ(Run(1).m_style.m_bBold, 1);
+  EXPECT_EQ(Run(2).m_style.m_bBold, 0);
+  EXPECT_EQ(Run(2).m_style.m_bItalic, 1);
+  EXPECT_EQ(Run(3).m_style.m_bItalic, 0);
+  EXPECT_EQ(Run(3).m_style.m_bUnderline, 1);
+  EXPECT_EQ(Run(4).m_style.m_clrText, RGB(255, 0, 0));
+  EXPECT_EQ(Run(4).m_style.m_strFace, "Arial");
+  EXPECT_EQ(Run(4).m_style.m_nSizeIndex, 5);
+  EXPECT_EQ(Run(4).m_style.m_dPointSize, 15.0);
+  EXPECT_EQ(Run(4).m_style.m_bUnderline, 1);
+  EXPECT_EQ(Run(5).m_style.m_clrText, 0u);
+  EXPECT_EQ(Run(5).m_style.m_strFace, "Times New Roman");
+  EXPECT_EQ(Run(5).m_style.m_dPointSize, 10.0);
+  EXPECT_EQ(Run(5).m_style.m_bUnderline, 1);
+}
+
+TEST_F(TokenizerTest, ClosingFontUndoesBoldInsideIt) {
+  Tokenize("<font color=red><b>x</font>y");
+  ASSERT_EQ(runs_.GetSize(), 2);
+  EXPECT_EQ(Run(0).m_style.m_clrText, RGB(255, 0, 0));
+  EXPECT_EQ(Run(0).m_style.m_bBold, 1);
+  EXPECT_EQ(Run(1).m_style.m_clrText, 0u);
+  EXPECT_EQ(Run(1).m_style.m_bBold, 0);
+}
+
+TEST_F(TokenizerTest, StartsFromTheDefaultStyleAndLeavesTheCallersValuesAlone) {
+  CTextStyle style;
+  style.m_strFace = "Arial";
+  style.m_dPointSize = 12.0;
+  style.m_nCharSet = 2;
+  style.m_clrText = RGB(0, 0, 255);
+  const CString markup("x<b><font face=Courier color=red size=7>&lt;y</font>");
+  ::Tokenize(markup, style, runs_, 0);
+
+  EXPECT_EQ(markup, "x<b><font face=Courier color=red size=7>&lt;y</font>");
+  EXPECT_EQ(style.m_strFace, "Arial");
+  EXPECT_EQ(style.m_dPointSize, 12.0);
+  EXPECT_EQ(style.m_bBold, 0);
+  EXPECT_EQ(style.m_clrText, RGB(0, 0, 255));
+  ASSERT_EQ(runs_.GetSize(), 2);
+  EXPECT_EQ(Run(0).m_style.m_strFace, "Arial");
+  EXPECT_EQ(Run(0).m_style.m_dPointSize, 12.0);
+  EXPECT_EQ(Run(0).m_style.m_nCharSet, 2);
+  EXPECT_EQ(Run(0).m_style.m_clrText, RGB(0, 0, 255));
+  EXPECT_EQ(Run(1).m_style.m_strFace, "Courier");
+  EXPECT_EQ(Run(1).m_style.m_dPointSize, 36.0);
+  EXPECT_EQ(Run(1).m_style.m_nCharSet, 2);
+}
+
+TEST_F(TokenizerTest, LeavesLayoutFieldsAtTheirDefaults) {
+  Tokenize("<a href=u>x</a>");
+  ASSERT_EQ(runs_.GetSize(), 1);
+  const CTextRun& run = Run(0);
+  EXPECT_EQ(run.m_rect.left, 0);
+  EXPECT_EQ(run.m_rect.top, 0);
+  EXPECT_EQ(run.m_rect.right, 0);
+  EXPECT_EQ(run.m_rect.bottom, 0);
+  EXPECT_EQ(run.m_nAscent, 0);
+  EXPECT_EQ(run.m_nLine, 0);
+  EXPECT_EQ(run.m_bHover, 0);
+}
+
+TEST_F(TokenizerTest, AppendsWithoutEmptyingTheArray) {
+  runs_.Add(new CTextRun);
+  Tokenize("x");
+  ASSERT_EQ(runs_.GetSize(), 2);
+  EXPECT_EQ(Run(0).m_strText, "");
+  EXPECT_EQ(Run(1).m_strText, "x");
+}
+
+TEST_F(TokenizerTest, UnclosedFontTagsLeaveNothingBehind) {
+  // The sanitizer build's leak check fails this test if a style is left over.
+  Tokenize("<font color=red><font size=7><fontx>x<font>");
+  ASSERT_EQ(runs_.GetSize(), 1);
+  EXPECT_EQ(Run(0).m_style.m_nSizeIndex, 7);
+}
+
+TEST_F(TokenizerTest, EmitRunSkipsEmptyText) {
+  EXPECT_FALSE(EmitRun(runs_, "", CTextStyle(), 1, "u"));
+  EXPECT_TRUE(runs_.IsEmpty());
+}
+
+TEST_F(TokenizerTest, EmitRunCopiesItsValues) {
+  CTextStyle style;
+  style.m_bItalic = 1;
+  CString href("u");
+  EXPECT_TRUE(EmitRun(runs_, "a&lt;&nbsp;", style, 2, href));
+  EXPECT_TRUE(EmitRun(runs_, "&nbsp;", style, 0, ""));
+  style.m_bItalic = 0;
+  href = "changed";
+  EXPECT_EQ(Summary(), (Runs{{"a<", 2, "u"}, {"", 0, ""}}));
+  EXPECT_EQ(Run(0).m_style.m_bItalic, 1);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The tag interpreter: gives each markup tag its meaning by changing the
+// tokenizer's style, font stack, alignment, link target and line-break
+// request, plus the small parsers it reads attributes with. It emits no runs
+// and keeps no state. Depends on the platform core and the engine's records
+// only, never on drawing, window, GTK or cairo headers.
+#pragma once
+
+#include "engine/text_style.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+
+// Interprets one tag, the text strictly between '<' and '>', which is trimmed
+// in place. Unknown tags change nothing. lineBreak is only ever set here; the
+// font stack holds heap CTextStyle copies owned by the caller.
+void HandleTag(CString& tag, CTextStyle& style, CObArray& fontStack, bool& lineBreak, WORD& align,
+               int defaultAlign, bool paragraphStart, CString& href);
+
+// Appends name=value pairs side by side, in tag order; text without '=' gives none.
+void ParseAttributes(const CString& text, CStringArray& names, CStringArray& values);
+
+// Hexadecimal digits after trimming white space; any other character counts as
+// a zero digit. Wraps modulo 2^32 rather than overflowing on long input.
+int ParseHex(const CString& digits);
+
+// A strict decimal number with optional blanks and tabs around it; anything
+// else gives 0. Saturates at the 32-bit signed limits.
+int ParseInt(const char* text);

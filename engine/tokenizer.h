@@ -1,0 +1,22 @@
+// The markup tokenizer: splits markup at tags into styled text runs, decodes
+// the four character entities in the text between tags, and leaves the
+// meaning of every tag to the tag interpreter. Keeps no state between calls.
+// Depends on the platform core and the engine's records only, never on
+// drawing, window, GTK or cairo headers.
+#pragma once
+
+#include "engine/text_run.h"
+#include "engine/text_style.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+
+// Appends the runs of the markup, in order, to runs (which is not emptied
+// first); ownership of the new CTextRun objects passes to the array's owner.
+// A tag that asks for a line break yields a run whose text is "\r\n".
+void Tokenize(const CString& markup, const CTextStyle& defaultStyle, CObArray& runs,
+              int defaultAlign);
+
+// Appends one run of the entity-decoded text and returns true; an empty text
+// appends nothing and returns false. Decoding may leave the run's text empty.
+bool EmitRun(CObArray& runs, const CString& text, const CTextStyle& style, WORD align,
+             const CString& href);
