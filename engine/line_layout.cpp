@@ -1,17 +1,33 @@
 #include "engine/line_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
 
-namespace {
+#include "engine/line_state.h"
 
-const char kBreak[] = "\r\n";
+namespace line_layout {
 
-bool IsLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+FontSession::~FontSession() {
+  if (m_saved) m_dc->SelectObject(m_saved);
+  delete m_current;
+}
 
-SIZE Measure(CDC* dc, const CString& text) {
+void FontSession::Use(CFont* font) {
+  CFont* previous = m_current;
+  m_current = font;
+  CFont* replaced = m_dc->SelectObject(font);
+  if (!previous) {
+    m_saved = replaced;
+  } else {
+    delete previous;
+  }
+}
+
+SIZE Measure(CDC* dc, const char* text, int count) {
   SIZE size;
-  ::GetTextExtentPoint32A(dc->m_hAttribDC, text, text.GetLength(), &size);
+  ::GetTextExtentPoint32A(dc->m_hAttribDC, text, count, &size);
   return size;
 }
 
@@ -21,97 +37,13 @@ int Ascent(CDC* dc) {
   return metrics.tmAscent;
 }
 
-// Sums that would leave the 32-bit range saturate instead of wrapping.
 LONG Add(long long a, long long b) {
   return static_cast<LONG>(std::clamp<long long>(a + b, INT32_MIN, INT32_MAX));
 }
 
-CTextRun* RunAt(const CObArray& array, int index) {
-  return static_cast<CTextRun*>(array.GetAt(index));
-}
-
-// Owns the font of the run being laid out and puts the context's own font
-// back when the layout ends, normally or through an exception.
-class FontSession {
- public:
-  explicit FontSession(CDC* dc) : m_dc(dc) {}
-  FontSession(const FontSession&) = delete;
-  FontSession& operator=(const FontSession&) = delete;
-  ~FontSession() {
-    if (m_saved) m_dc->SelectObject(m_saved);
-    delete m_current;
-  }
-
-  // Selects the new font before deleting its predecessor.
-  void Use(CFont* font) {
-    CFont* previous = m_current;
-    m_current = font;
-    CFont* replaced = m_dc->SelectObject(font);
-    if (!previous) {
-      m_saved = replaced;
-    } else {
-      delete previous;
-    }
-  }
-
- private:
-  CDC* m_dc;
-  CFont* m_saved = nullptr;
-  CFont* m_current = nullptr;
-};
-
-// Cuts the run at its first break marker; the rest, if any, becomes the next run.
-bool SplitAtBreak(CObArray& runs, int index) {
-  CTextRun* run = RunAt(runs, index);
-  const int marker = run->m_strText.Find(kBreak);
-  if (marker < 0) return false;
-  const CString tail = run->m_strText.Mid(marker + 2);
-  if (!tail.IsEmpty()) {
-    auto copy = std::make_unique<CTextRun>(*run);
-    copy->m_strText = tail;
-    runs.InsertAt(index + 1, copy.get());
-    copy.release();
-  }
-  run->m_strText = run->m_strText.Left(marker);
-  return true;
-}
-
-struct LineState {
-  int x;
-  int y;
-  int lineStart = 0;
-  int lineAscent = 0;
-  int lineId = 0;
-};
-
-// Trims the candidate until it ends strictly left of the right edge.
-// Returns true when the whole remaining text did not fit.
-bool FitCandidate(CDC* dc, const CString& remaining, int x, int right, CString& candidate) {
-  candidate = remaining;
-  SIZE size = Measure(dc, candidate);
-  if (static_cast<long long>(x) + size.cx < right) return false;
-  do {
-    TrimLastWord(candidate);
-    size = Measure(dc, candidate);
-  } while (!candidate.IsEmpty() && static_cast<long long>(x) + size.cx >= right);
-  return true;
-}
-
-// The longest prefix ending at or before the right edge, and at least one byte.
-CString BreakBetweenBytes(CDC* dc, const CString& remaining, int x, int right) {
-  CString candidate = remaining.Left(1);
-  for (int k = 1; k < remaining.GetLength(); ++k) {
-    candidate += remaining[k];
-    if (static_cast<long long>(x) + Measure(dc, candidate).cx > right) {
-      return candidate.Left(candidate.GetLength() - 1);
-    }
-  }
-  return candidate;
-}
-
 void PlacePiece(CDC* dc, const CTextRun& run, const CString& text, LineState& line,
                 CObArray& placed, CObArray* links) {
-  const SIZE size = Measure(dc, text);
+  const SIZE size = Measure(dc, text, text.GetLength());
   const int ascent = Ascent(dc);
   auto piece = std::make_unique<CTextRun>(run);
   piece->m_strText = text;
@@ -132,22 +64,102 @@ void EndLine(CDC* dc, CObArray& placed, const RECT& rect, LineState& line) {
   line.x = rect.left;
 }
 
-void LayoutRunText(CDC* dc, const CTextRun& run, const RECT& rect, LineState& line,
-                   CObArray& placed, CObArray* links) {
-  CString remaining = run.m_strText;
-  while (!remaining.IsEmpty()) {
-    CString candidate;
-    const bool wrapped = FitCandidate(dc, remaining, line.x, rect.right, candidate);
-    if (candidate.IsEmpty() && placed.GetSize() == line.lineStart) {
-      candidate = BreakBetweenBytes(dc, remaining, line.x, rect.right);
+}  // namespace line_layout
+
+// The layout below gives exactly the pieces of the procedure that measures
+// every trial from its first byte and trims one word at a time, in one pass
+// over each line: extents are the sums of the selected font's byte advances,
+// so a trial's width is a running sum, and the trim steps can only end a
+// trial at a break position (see BreakBefore), so the longest trial that
+// fits is the last break position passed before the running sum reaches the
+// right edge.
+namespace {
+
+using namespace line_layout;
+
+bool IsLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+bool IsWhiteSpace(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
+}
+
+CTextRun* RunAt(const CObArray& array, int index) {
+  return static_cast<CTextRun*>(array.GetAt(index));
+}
+
+// Surfaces saturate extents at the 32-bit limit; running sums do the same so
+// that every comparison comes out as it would on a measured extent.
+long long Saturated(long long width) { return std::min<long long>(width, INT32_MAX); }
+
+// The advances of the selected font's 256 bytes.
+class Advances {
+ public:
+  void Load(CDC* dc) {
+    if (!::GetCharWidth32A(dc->m_hAttribDC, 0, 255, m_widths)) std::fill_n(m_widths, 256, 0);
+  }
+  int Of(char ch) const { return m_widths[static_cast<unsigned char>(ch)]; }
+
+ private:
+  int m_widths[256];
+};
+
+// Trimming a trial one trailing word or one trailing non-letter at a time
+// stops only where the two bytes around its end are not both letters, so
+// the trials of "Hello, world" end in front of the marked bytes:
+//
+//   H e l l o ,   w o r l d
+//   ^         ^ ^ ^
+bool BreakBefore(const char* text, int begin, int q) {
+  return q == begin || !(IsLetter(text[q - 1]) && IsLetter(text[q]));
+}
+
+struct Fit {
+  bool wrapped;  // the rest did not fit whole: the line ends after this piece
+  int end;       // end of the candidate; equal to the start when nothing fits
+};
+
+// The whole rest if it ends strictly left of the right edge; else the longest
+// trial that trimming reaches and that does.
+Fit FitCandidate(const char* text, int begin, int end, long long space, const Advances& advances) {
+  long long width = 0;
+  int lastBreak = begin;
+  for (int q = begin; q < end; ++q) {
+    if (BreakBefore(text, begin, q)) lastBreak = q;
+    width += advances.Of(text[q]);
+    if (Saturated(width) >= space) return Fit{true, lastBreak};
+  }
+  return Fit{false, end};
+}
+
+// A word alone on its line: the longest prefix ending at or before the right
+// edge, and at least one byte.
+int BreakBetweenBytes(const char* text, int begin, int end, long long space,
+                      const Advances& advances) {
+  long long width = advances.Of(text[begin]);
+  int q = begin + 1;
+  for (; q < end; ++q) {
+    width += advances.Of(text[q]);
+    if (Saturated(width) > space) break;
+  }
+  return q;
+}
+
+void LayoutSegment(CDC* dc, const CTextRun& run, const char* text, int begin, int end,
+                   const RECT& rect, const Advances& advances, LineState& line, CObArray& placed,
+                   CObArray* links) {
+  while (begin < end) {
+    const long long space = static_cast<long long>(rect.right) - line.x;
+    Fit fit = FitCandidate(text, begin, end, space, advances);
+    if (fit.end == begin && placed.GetSize() == line.lineStart) {
+      fit.end = BreakBetweenBytes(text, begin, end, space, advances);
     }
-    if (!candidate.IsEmpty()) {
-      PlacePiece(dc, run, candidate, line, placed, links);
-      remaining = remaining.Mid(candidate.GetLength());
+    if (fit.end > begin) {
+      PlacePiece(dc, run, CString(text + begin, fit.end - begin), line, placed, links);
+      begin = fit.end;
     }
-    if (wrapped) {
+    if (fit.wrapped) {
       EndLine(dc, placed, rect, line);
-      remaining.TrimLeft();
+      while (begin < end && IsWhiteSpace(text[begin])) ++begin;
       ++line.lineId;
     }
   }
@@ -177,7 +189,7 @@ void AlignBaseline(CObArray& placed, int lineAscent, int first) {
 
 void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId) {
   if (lineStart == placed.GetSize()) {
-    const SIZE size = Measure(dc, " ");
+    const SIZE size = Measure(dc, " ", 1);
     auto placeholder = std::make_unique<CTextRun>();
     placeholder->m_strText = " ";
     placeholder->m_rect = RECT{0, y, size.cx, Add(y, size.cy)};
@@ -195,17 +207,30 @@ void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId) {
   lineStart = placed.GetSize();
 }
 
+// Each stretch of a run's text between break markers is laid out in the
+// run's style with a font of its own, as if the run had been cut there; the
+// stretch behind the last marker only when it is not empty.
 void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CObArray* links) {
   FontSession fonts(dc);
   LineState line{rect.left, rect.top};
+  Advances advances;
   for (int i = 0; i < runs.GetSize(); ++i) {
-    const bool broken = SplitAtBreak(runs, i);
     const CTextRun& run = *RunAt(runs, i);
-    fonts.Use(run.m_style.CreateFont(dc));
-    LayoutRunText(dc, run, rect, line, placed, links);
-    if (broken) {
+    const std::string& text = run.m_strText.str();
+    size_t begin = 0;
+    for (;;) {
+      const size_t marker = text.find("\r\n", begin);
+      const bool broken = marker != std::string::npos;
+      const size_t end = broken ? marker : text.size();
+      if (!broken && begin > 0 && begin == end) break;
+      fonts.Use(run.m_style.CreateFont(dc));
+      advances.Load(dc);
+      LayoutSegment(dc, run, text.data(), static_cast<int>(begin), static_cast<int>(end), rect,
+                    advances, line, placed, links);
+      if (!broken) break;
       EndLine(dc, placed, rect, line);
       ++line.lineId;
+      begin = marker + 2;
     }
   }
   AlignBaseline(placed, line.lineAscent, line.lineStart);

@@ -11,8 +11,8 @@
 
 // Lays out every run of the list into new pieces appended to `placed` (which
 // owns them), and the link pieces also to `links` when given. The run list is
-// cut at break markers in place. The context gets its font back at the end,
-// also when an allocation fails part way.
+// only read. The context gets its font back at the end, also when an
+// allocation fails part way. Time is linear in the length of the text.
 void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CObArray* links);
 
 // Removes one trailing word of ASCII letters, or one trailing non-letter:

@@ -174,6 +174,12 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics) {
   return TRUE;
 }
 
+BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths) {
+  if (!dc || !widths || first > last || last > 255) return FALSE;
+  dc->CharWidths(first, last, widths);
+  return TRUE;
+}
+
 int GetDeviceCaps(HDC dc, int index) { return dc ? dc->DeviceCaps(index) : 0; }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {

@@ -104,6 +104,9 @@ bool IsRegionHandle(HGDIOBJ object);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE* size);
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
+// Advances of the bytes first..last in the selected font. On every surface of
+// ours a text's extent is the sum of its bytes' advances.
+BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths);
 int GetDeviceCaps(HDC dc, int index);
 COLORREF SetTextColor(HDC dc, COLORREF colour);
 int SetBkMode(HDC dc, int mode);

@@ -17,6 +17,13 @@ HFONT Surface::SelectFont(HFONT font) {
   return previous;
 }
 
+void Surface::CharWidths(UINT first, UINT last, int* widths) {
+  for (UINT byte = first; byte <= last; ++byte) {
+    const char ch = static_cast<char>(byte);
+    widths[byte - first] = TextExtent(&ch, 1).cx;
+  }
+}
+
 COLORREF Surface::SetTextColor(COLORREF colour) {
   const COLORREF previous = m_textColour;
   m_textColour = colour & 0x00FFFFFF;

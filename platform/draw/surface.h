@@ -39,6 +39,9 @@ class Surface {
   // cy the font's ascent plus descent.
   virtual SIZE TextExtent(const char* text, int count) = 0;
   virtual TEXTMETRICA TextMetrics() = 0;
+  // Advances of the bytes first..last (at most 255) into widths[0..]. The
+  // default measures each byte alone; backends answer from their tables.
+  virtual void CharWidths(UINT first, UINT last, int* widths);
   // One line from the rectangle's top-left corner, clipped to the rectangle
   // unless DT_NOCLIP; '&' marks a mnemonic unless DT_NOPREFIX.
   virtual void DrawText(const char* text, int count, const RECT& rect, UINT format) = 0;

@@ -49,6 +49,12 @@ SIZE FixedSurface::TextExtent(const char* text, int count) {
   return size;
 }
 
+void FixedSurface::CharWidths(UINT first, UINT last, int* widths) {
+  for (UINT byte = first; byte <= last; ++byte) {
+    widths[byte - first] = AdvanceOf(SelectedRequest(), static_cast<unsigned char>(byte));
+  }
+}
+
 TEXTMETRICA FixedSurface::TextMetrics() {
   const LogFont& font = SelectedRequest();
   const int em = EmOf(font);

@@ -29,6 +29,7 @@ class FixedSurface : public Surface {
   int DeviceCaps(int index) const override;
   SIZE TextExtent(const char* text, int count) override;
   TEXTMETRICA TextMetrics() override;
+  void CharWidths(UINT first, UINT last, int* widths) override;
   void DrawText(const char* text, int count, const RECT& rect, UINT format) override;
   void FillSolidRect(const RECT& rect, COLORREF colour) override;
 

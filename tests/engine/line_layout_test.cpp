@@ -119,7 +119,8 @@ TEST_F(LineLayoutTest, BreakMarkersAtStartMiddleAndEnd) {
             "2 [0,34,12,50] 13 'ef'\n"
             "2 [12,34,24,50] 13 'gh'\n"
             "3 [0,51,9,67] 13 'ij'\n");
-  EXPECT_EQ(runs.GetSize(), 6);  // the rests behind the first two markers were inserted
+  EXPECT_EQ(runs.GetSize(), 4);  // the run list is only read
+  EXPECT_STREQ(static_cast<CTextRun*>(runs[1])->m_strText, "cd\r\nef");
 }
 
 TEST_F(LineLayoutTest, TwoBreaksInARowGiveAPlaceholderInTheCurrentFont) {

@@ -128,7 +128,9 @@ TEST_F(PainterTest, HitTestUsesHalfOpenRectangles) {
   for (const Case& c : cases) {
     CTextRun* hit = nullptr;
     EXPECT_EQ(painter.HitTest(c.p, hit), c.hit);
-    if (c.hit) EXPECT_EQ(hit, &Link(0));
+    if (c.hit) {
+      EXPECT_EQ(hit, &Link(0));
+    }
   }
 }
 

@@ -1,0 +1,49 @@
+// Building blocks of line layout shared by every procedure that places runs:
+// the state of the line being filled, the font of the run being laid out,
+// and the placing of one piece. Measures only through the device context.
+#pragma once
+
+#include "engine/text_run.h"
+#include "platform/core/cstring.h"
+#include "platform/draw/dc.h"
+
+namespace line_layout {
+
+struct LineState {
+  int x;
+  int y;
+  int lineStart = 0;   // index in the placed array of the line's first piece
+  int lineAscent = 0;  // the largest ascent on the line so far
+  int lineId = 0;
+};
+
+// Owns the font of the run being laid out and puts the context's own font
+// back when the layout ends, normally or through an exception.
+class FontSession {
+ public:
+  explicit FontSession(CDC* dc) : m_dc(dc) {}
+  FontSession(const FontSession&) = delete;
+  FontSession& operator=(const FontSession&) = delete;
+  ~FontSession();
+  // Selects the new font, then deletes its predecessor.
+  void Use(CFont* font);
+
+ private:
+  CDC* m_dc;
+  CFont* m_saved = nullptr;
+  CFont* m_current = nullptr;
+};
+
+SIZE Measure(CDC* dc, const char* text, int count);
+int Ascent(CDC* dc);
+// a + b, saturated to the 32-bit range.
+LONG Add(long long a, long long b);
+
+// Appends a copy of the run holding `text` at the line's x and y, and to the
+// links too when it is one; advances x and the line's ascent.
+void PlacePiece(CDC* dc, const CTextRun& run, const CString& text, LineState& line,
+                CObArray& placed, CObArray* links);
+// Aligns the line's baselines and starts the next line at the left edge.
+void EndLine(CDC* dc, CObArray& placed, const RECT& rect, LineState& line);
+
+}  // namespace line_layout
