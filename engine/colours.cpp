@@ -15,8 +15,8 @@ struct ColourGroup {
 };
 
 // Seven groups split at the pivot words used by ChooseGroup. Every name sorts
-// into its own group, so the split never hides an entry; the order inside a
-// group is the historical one, not alphabetical.
+// into its own group, so the split never hides an entry. Inside a group the
+// order is the table's own, which is not strictly alphabetical.
 const NamedColour kBeforeDark[] = {
     {"AliceBlue", "#F0F8FF"},  {"AntiqueWhite", "#FAEBD7"},   {"Aqua", "#00FFFF"},
     {"Aquamarine", "#7FFFD4"}, {"Azure", "#F0FFFF"},          {"Beige", "#F5F5DC"},
@@ -114,7 +114,8 @@ constexpr ColourGroup Group(const NamedColour (&entries)[N]) {
   return {entries, entries + N};
 }
 
-// At most three comparisons, read as a case-insensitive order, pick the group.
+// At most three comparisons pick the group. CompareNoCase is _mbsicmp read as
+// an order: letters fold their case, and a prefix sorts first.
 ColourGroup ChooseGroup(const CString& value) {
   if (value.CompareNoCase("Light") >= 0) {
     if (value.CompareNoCase("Pale") >= 0) {

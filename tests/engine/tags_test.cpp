@@ -237,14 +237,16 @@ TEST(HandleTagAnchor, SetsOrKeepsTheLinkTarget) {
   }
 }
 
-TEST(HandleTagFont, PushesACopyForEveryFontTag) {
-  for (const char* tag : {"font", "FONT", "fontx", "font size=5", "font bogus"}) {
+TEST(HandleTagFont, PushesACopyEvenWithoutAttributes) {
+  for (const char* tag : {"font", "FONT", "fontx", "font bogus", "font x=1 face="}) {
     SCOPED_TRACE(tag);
     TagHarness h;
     h.style = UnusualStyle();
     h.Handle(tag);
+    ExpectSameStyle(h.style, UnusualStyle());
     ASSERT_EQ(h.fontStack.GetSize(), 1);
     ExpectSameStyle(h.Saved(0), UnusualStyle());
+    EXPECT_FALSE(h.lineBreak);
   }
 }
 
@@ -276,7 +278,9 @@ TEST(HandleTagFont, NestedFontsUnwindInOrder) {
   TagHarness h;
   h.Handle("font color=red");
   h.Handle("font size=5");
-  EXPECT_EQ(h.fontStack.GetSize(), 2);
+  ASSERT_EQ(h.fontStack.GetSize(), 2);
+  EXPECT_EQ(h.Saved(1).m_clrText, RGB(255, 0, 0));
+  EXPECT_EQ(h.Saved(1).m_nSizeIndex, 3);
   h.Handle("/font");
   EXPECT_EQ(h.style.m_clrText, RGB(255, 0, 0));
   EXPECT_EQ(h.style.m_nSizeIndex, 3);
