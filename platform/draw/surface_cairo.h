@@ -1,0 +1,101 @@
+// The cairo backend of the drawing seam: an own image, a caller's cairo
+// context (a window's paint) or an SVG/PDF file. Fonts are matched through
+// fontconfig and rendered by FreeType; bytes are Windows-1252. Advances are
+// hinted integers without kerning or shaping, so the width of a string is the
+// sum of its bytes' widths and what is measured is exactly what is drawn.
+//
+// Font heights: negative asks for the em size in pixels, positive for the
+// cell height (ascent + descent), 0 for 10 points at the surface's dpi; the
+// em is kept within 1..2048 pixels. Bytes the code page leaves undefined,
+// control bytes and characters the font lacks draw as a hollow box 3/5 em
+// wide. Without any font at all every byte draws as that box.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw/surface.h"
+
+// Forward declarations, so that no caller needs cairo's headers.
+typedef struct _cairo cairo_t;                  // NOLINT
+typedef struct _cairo_surface cairo_surface_t;  // NOLINT
+
+namespace cairo_fonts {
+struct Font;  // a realised font with its per-byte tables
+class FontCache;
+}  // namespace cairo_fonts
+
+class CairoSurface : public Surface {
+ public:
+  enum class Background { White, Transparent };
+
+  // An own ARGB32 image of width x height pixels (each kept within
+  // 0..32767), painted opaque white unless asked transparent.
+  CairoSurface(int width, int height, int dpi = 96, Background background = Background::White);
+  // Draws through a context the caller owns, such as a window's paint
+  // context; width and height are the logical size it covers.
+  CairoSurface(cairo_t* context, int width, int height, int dpi = 96);
+  // Vector output to a file, one logical unit being 1/dpi inch. Null when
+  // the file cannot be created.
+  static std::unique_ptr<CairoSurface> CreateSvg(const std::string& path, int width, int height,
+                                                 int dpi = 96);
+  static std::unique_ptr<CairoSurface> CreatePdf(const std::string& path, int width, int height,
+                                                 int dpi = 96);
+  ~CairoSurface() override;
+
+  // Moves drawing to another context (the next paint of the same window)
+  // while keeping the realised fonts.
+  void Rebind(cairo_t* context, int width, int height);
+
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  int Dpi() const { return m_dpi; }
+  cairo_t* Context() const { return m_cr; }
+
+  // The pixel at (x, y) of an own image as seen over white, or CLR_INVALID
+  // outside it or for a surface without an own image.
+  COLORREF PixelAt(int x, int y) const;
+  // Its opacity, 0..255; -1 where PixelAt gives CLR_INVALID.
+  int AlphaAt(int x, int y) const;
+  // Writes the image the surface draws on (own or the context's) as PNG.
+  bool WritePng(const std::string& path) const;
+  // Completes the output (writes the rest of an SVG or PDF file); true when
+  // everything drawn so far went through without error. Nothing is drawn after.
+  bool Finish();
+
+  // The family fontconfig chose for the selected font; empty without fonts.
+  std::string MatchedFamily();
+
+  int DeviceCaps(int index) const override;
+  SIZE TextExtent(const char* text, int count) override;
+  TEXTMETRICA TextMetrics() override;
+  void DrawText(const char* text, int count, const RECT& rect, UINT format) override;
+  void FillSolidRect(const RECT& rect, COLORREF colour) override;
+
+ protected:
+  RECT Bounds() const override { return RECT{0, 0, m_width, m_height}; }
+  void OnFontSelected(const LogFont& request) override;
+
+ private:
+  // Takes over a vector target whose user space is scaled to logical units.
+  CairoSurface(cairo_surface_t* target, int width, int height, int dpi, double scale);
+  static std::unique_ptr<CairoSurface> Adopt(cairo_surface_t* target, int width, int height,
+                                             int dpi);
+
+  using Font = cairo_fonts::Font;
+  Font& Current();
+  void SetColour(COLORREF colour);
+  void FillRect(long long left, long long top, long long right, long long bottom);
+  void DrawRun(const Font& font, const char* text, int count, long long left, long long baseline,
+               const RECT& clip, const std::vector<int>& marked);
+
+  cairo_t* m_cr = nullptr;
+  cairo_surface_t* m_owned = nullptr;  // the surface we created, if any
+  bool m_ownImage = false;
+  int m_width = 0;
+  int m_height = 0;
+  int m_dpi = 96;
+  std::unique_ptr<cairo_fonts::FontCache> m_fonts;
+  Font* m_current = nullptr;  // resolved lazily from the selected request
+};
