@@ -1,5 +1,9 @@
 #include "engine/tokenizer.h"
 
+#include <cstring>
+#include <memory>
+#include <string>
+
 #include "engine/tags.h"
 
 namespace {
@@ -19,30 +23,52 @@ const char* EntityText(const CString& name) {
   return "";
 }
 
-// Each pass searches from the first character again, so the '&' that "amp"
-// leaves behind starts a new entity when a ';' follows it somewhere. Every
-// pass shortens the text, so the loop ends.
-CString DecodeEntities(CString text) {
-  for (int amp = text.Find('&'); amp >= 0; amp = text.Find('&')) {
-    const int semicolon = text.Find(';', amp);
-    if (semicolon < 0) break;  // no later '&' can have a ';' behind it either
-    const CString name = text.Mid(amp + 1, semicolon - amp - 1);
-    text = text.Left(amp) + EntityText(name) + text.Mid(semicolon + 1);
+// Decoding restarts its search for a '&' at the first character after every
+// replacement. Nothing in front of the '&' just replaced can hold one, so the
+// search may as well go on from there: one pass, with the same result. The
+// '&' that "amp" leaves behind is put back in front of the rest of the text,
+// where it starts a new entity when a ';' follows it somewhere.
+CString DecodeEntities(const CString& source) {
+  std::string text = source.str();
+  std::string decoded;
+  decoded.reserve(text.size());
+  size_t from = 0;
+  for (;;) {
+    const size_t amp = text.find('&', from);
+    const size_t semicolon = amp == std::string::npos ? amp : text.find(';', amp);
+    if (semicolon == std::string::npos) break;  // no later '&' has a ';' behind it either
+    decoded.append(text, from, amp - from);
+    const char* replacement = EntityText(CString(text.substr(amp + 1, semicolon - amp - 1)));
+    if (std::strcmp(replacement, "&") == 0) {
+      text[semicolon] = '&';
+      from = semicolon;
+    } else {
+      decoded += replacement;
+      from = semicolon + 1;
+    }
   }
-  return text;
+  decoded.append(text, from, std::string::npos);
+  return CString(decoded);
 }
+
+// Frees the style copies of font tags left open, however tokenizing ends.
+struct FontStack {
+  CObArray entries;
+  ~FontStack() { ClearObArray(entries); }
+};
 
 }  // namespace
 
 bool EmitRun(CObArray& runs, const CString& text, const CTextStyle& style, WORD align,
              const CString& href) {
   if (text.IsEmpty()) return false;
-  CTextRun* run = new CTextRun;
+  auto run = std::make_unique<CTextRun>();
   run->m_strText = DecodeEntities(text);
   run->m_style = style;
   run->m_nAlign = align;
   run->m_strHref = href;
-  runs.Add(run);
+  runs.Add(run.get());
+  run.release();
   return true;
 }
 
@@ -52,7 +78,7 @@ void Tokenize(const CString& markup, const CTextStyle& defaultStyle, CObArray& r
   // copy keeps long markup linear.
   int rest = 0;
   CTextStyle style = defaultStyle;
-  CObArray fontStack;
+  FontStack fontStack;
   bool lineBreak = false;
   bool paragraphStart = true;
   WORD align = static_cast<WORD>(defaultAlign);
@@ -66,7 +92,7 @@ void Tokenize(const CString& markup, const CTextStyle& defaultStyle, CObArray& r
     if (EmitRun(runs, markup.Mid(rest, open - rest), style, align, href)) paragraphStart = false;
     CString tag = markup.Mid(open + 1, close - open - 1);
     lineBreak = false;
-    HandleTag(tag, style, fontStack, lineBreak, align, defaultAlign, paragraphStart, href);
+    HandleTag(tag, style, fontStack.entries, lineBreak, align, defaultAlign, paragraphStart, href);
     rest = close + 1;
     // The break run carries the state the tag has just left.
     if (lineBreak) {
@@ -75,5 +101,4 @@ void Tokenize(const CString& markup, const CTextStyle& defaultStyle, CObArray& r
     }
   }
   EmitRun(runs, markup.Mid(rest), style, align, href);
-  ClearObArray(fontStack);  // font tags left open
 }

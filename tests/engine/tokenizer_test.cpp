@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,3 +255,47 @@ TEST_F(TokenizerTest, EmitRunCopiesItsValues) {
 }
 
 }  // namespace
+
+// Entity decoding read literally: after each replacement the search for a
+// '&' starts over at the first character. The engine's one-pass decoding must
+// agree with it on every text.
+std::string DecodeLiterally(std::string text) {
+  for (size_t amp = text.find('&'); amp != std::string::npos; amp = text.find('&')) {
+    const size_t semicolon = text.find(';', amp);
+    if (semicolon == std::string::npos) break;
+    std::string name = text.substr(amp + 1, semicolon - amp - 1);
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const char* replacement = name == "quot"  ? "\""
+                              : name == "lt"  ? "<"
+                              : name == "gt"  ? ">"
+                              : name == "amp" ? "&"
+                                              : "";
+    text = text.substr(0, amp) + replacement + text.substr(semicolon + 1);
+  }
+  return text;
+}
+
+TEST(EntityDecoding, OnePassAgreesWithTheLiteralLoop) {
+  static const char* const kPieces[] = {"&",  ";",    "amp", "AMP", "lt",
+                                        "gt", "quot", "x",   " ",   "&amp;"};
+  std::mt19937 random(3);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    const int pieces = std::uniform_int_distribution<int>(1, 12)(random);
+    for (int k = 0; k < pieces; ++k) text += kPieces[random() % 10];
+    CObArray runs;
+    ASSERT_TRUE(EmitRun(runs, CString(text), CTextStyle(), 0, CString()));
+    EXPECT_EQ(static_cast<CTextRun*>(runs[0])->m_strText.str(), DecodeLiterally(text)) << text;
+    ClearObArray(runs);
+  }
+}
+
+TEST(EntityDecoding, ManyEntitiesInOneLongRunStayFast) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "&amp;lt;";
+  CObArray runs;
+  EmitRun(runs, CString(text), CTextStyle(), 0,
+          CString());  // quadratic decoding would take minutes
+  EXPECT_EQ(static_cast<CTextRun*>(runs[0])->m_strText.str(), std::string(200000, '<'));
+  ClearObArray(runs);
+}
