@@ -10,6 +10,7 @@
 #include "engine/line_layout.h"
 #include "engine/painter.h"
 #include "engine/tokenizer.h"
+#include "platform/draw/surface_cairo.h"
 #include "platform/draw/surface_fixed.h"
 #include "tests/support/markup_generator.h"
 #include "tests/support/reference_layout.h"
@@ -61,6 +62,11 @@ TEST(LayoutDifferential, FixedSurface) {
   FixedSurface surface;
   surface.SetRecording(false);
   CompareOn(surface, CaseCount(4000), 1);
+}
+
+TEST(LayoutDifferential, CairoSurface) {
+  CairoSurface surface(16, 16);
+  CompareOn(surface, CaseCount(1000), 2);
 }
 
 TEST(LayoutDifferential, NarrowAndDegenerateRectangles) {

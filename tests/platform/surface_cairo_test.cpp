@@ -184,6 +184,13 @@ TEST(CairoSurfaceMeasure, WidthIsTheSumOfTheBytesWidths) {
     ScopedFont font(f.face, f.height, f.weight);
     surface.SelectFont(font);
     const TEXTMETRICA tm = surface.TextMetrics();
+    int widths[256], some[3];
+    ASSERT_TRUE(GetCharWidth32A(&surface, 0, 255, widths));
+    ASSERT_TRUE(GetCharWidth32A(&surface, 'a', 'c', some));
+    for (int b = 0; b < 256; ++b) {
+      EXPECT_EQ(widths[b], Width(surface, std::string(1, static_cast<char>(b)))) << b;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(some[i], widths['a' + i]);
     for (const std::string text : texts) {
       long sum = 0;
       for (char c : text) sum += Width(surface, std::string(1, c));
@@ -602,6 +609,29 @@ TEST(CairoSurfaceTargets, DrawsThroughABorrowedContext) {
     Draw(borrowed, "Borrowed", RECT{5, 5, 200, 60});
   }
   EXPECT_EQ(Differences(Pixels(image), Pixels(direct)), 0);
+}
+
+TEST(CairoSurfaceTargets, RebindMovesDrawingToTheNextContext) {
+  ScopedFont font("Courier New", -16);
+  CairoSurface first(100, 40), second(100, 40), reference(100, 40);
+  reference.SelectFont(font);
+  Draw(reference, "next", RECT{2, 2, 100, 40});
+
+  CairoSurface borrowed(first.Context(), 100, 40);
+  borrowed.SelectFont(font);
+  Draw(borrowed, "one", RECT{2, 2, 100, 40});
+  borrowed.Rebind(second.Context(), 100, 40);
+  Draw(borrowed, "next", RECT{2, 2, 100, 40});
+  EXPECT_GT(AllInk(first).count, 0);
+  EXPECT_EQ(Differences(Pixels(second), Pixels(reference)), 0);
+
+  // An own image keeps its target.
+  const std::vector<COLORREF> before = Pixels(first);
+  reference.Rebind(first.Context(), 10, 10);
+  EXPECT_EQ(reference.Width(), 100);
+  Draw(reference, "own", RECT{2, 20, 100, 40});
+  EXPECT_EQ(Differences(Pixels(first), before), 0);
+  EXPECT_GT(InkIn(reference, RECT{0, 20, 100, 40}).count, 0);
 }
 
 TEST(CairoSurfaceTargets, ImagesStartWhiteOrTransparentAndReportTheirSize) {

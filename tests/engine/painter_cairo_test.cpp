@@ -1,0 +1,127 @@
+// The painter on real fonts: the demo's sample markup at 400 x 200 pixels.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/painter.h"
+#include "platform/draw/surface_cairo.h"
+
+namespace {
+
+const char kSample[] =
+    "This text can be <b>bold</b>, <i>italic</i>, <font color=red>red</font>,<P "
+    "align=center><font face=tahoma size=7 color=blue>big and centered</font></p> and point to "
+    "a url <A HREF=www.example.com>www.example.com</a>";
+
+const COLORREF kFace = RGB(240, 240, 240);
+
+class SamplePainting : public ::testing::Test {
+ protected:
+  void SetUp() override { Paint(); }
+
+  void Paint() {
+    dc.FillSolidRect(&whole, kFace);
+    painter.Draw(&dc, RGB(255, 0, 0), 1);
+  }
+
+  const CTextRun& RunWithText(const char* text) const {
+    for (int i = 0; i < painter.m_arrRuns.GetSize(); ++i) {
+      const auto* run = static_cast<const CTextRun*>(painter.m_arrRuns[i]);
+      if (run->m_strText == text) return *run;
+    }
+    ADD_FAILURE() << "no run '" << text << "'";
+    static CTextRun none;
+    return none;
+  }
+
+  // Pixels of the rectangle that satisfy the test.
+  int Count(const RECT& r, const std::function<bool(COLORREF)>& test) const {
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) count += test(surface.PixelAt(x, y)) ? 1 : 0;
+    }
+    return count;
+  }
+
+  static bool Dark(COLORREF c) {
+    return GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
+  }
+  static bool Red(COLORREF c) {
+    return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90;
+  }
+  static bool Blue(COLORREF c) {
+    return GetBValue(c) > 180 && GetRValue(c) < 90 && GetGValue(c) < 90;
+  }
+
+  CairoSurface surface{400, 200};
+  CDC dc{&surface};
+  RECT whole{0, 0, 400, 200};
+  CMarkupPainter painter;
+  int bottom = painter.Layout(&dc, kSample, CTextStyle(), RECT{5, 5, 395, 195}, 0);
+};
+
+TEST_F(SamplePainting, BoldAndItalicWordsAreBlack) {
+  EXPECT_GT(bottom, 0);
+  for (const char* word : {"bold", "italic"}) {
+    const CTextRun& run = RunWithText(word);
+    EXPECT_GT(Count(run.m_rect, Dark), 10) << word;
+    EXPECT_EQ(Count(run.m_rect, Red), 0) << word;
+  }
+  EXPECT_TRUE(RunWithText("bold").m_style.m_bBold);
+  EXPECT_TRUE(RunWithText("italic").m_style.m_bItalic);
+}
+
+TEST_F(SamplePainting, RedWordIsRed) {
+  const CTextRun& red = RunWithText("red");
+  EXPECT_GT(Count(red.m_rect, Red), 10);
+  EXPECT_EQ(Count(red.m_rect, Dark), 0);
+}
+
+TEST_F(SamplePainting, BigBlueLineIsCentred) {
+  const CTextRun& big = RunWithText("big and centered");
+  EXPECT_GE(big.m_rect.bottom - big.m_rect.top, 35);  // 30 points at 96 dpi
+  int left = 400, right = -1;
+  for (int y = big.m_rect.top; y < big.m_rect.bottom; ++y) {
+    for (int x = 0; x < 400; ++x) {
+      if (!Blue(surface.PixelAt(x, y))) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  ASSERT_LT(left, right);
+  EXPECT_NEAR((left + right) / 2.0, 200.0, 4.0);
+  EXPECT_GT(Count(big.m_rect, Blue), 500);
+}
+
+TEST_F(SamplePainting, LinkIsFoundWhereItIsDrawnAndTurnsRedWhenHovered) {
+  ASSERT_EQ(painter.m_arrLinks.GetSize(), 1);
+  auto* link = static_cast<CTextRun*>(painter.m_arrLinks[0]);
+  const RECT r = link->m_rect;
+  EXPECT_GT(Count(r, Dark), 20);
+  CTextRun* hit = nullptr;
+  ASSERT_TRUE(painter.HitTest(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, hit));
+  EXPECT_EQ(hit, link);
+
+  // The baseline lies at top + ascent; the underline below it.
+  const RECT belowBaseline{r.left, r.top + link->m_nAscent + 1, r.right, r.bottom};
+  EXPECT_EQ(Count(belowBaseline, Red), 0);
+  const int underBefore = Count(belowBaseline, [](COLORREF c) { return c != kFace; });
+
+  RECT changed{};
+  ASSERT_TRUE(painter.UpdateHover(link, changed));
+  EXPECT_EQ(changed, r);
+  Paint();
+  EXPECT_GT(Count(r, Red), 20);
+  EXPECT_EQ(Count(r, Dark), 0);
+  int underlinedColumns = 0;
+  for (int x = r.left; x < r.right; ++x) {
+    bool red = false;
+    for (int y = belowBaseline.top; y < belowBaseline.bottom; ++y)
+      red |= Red(surface.PixelAt(x, y));
+    underlinedColumns += red ? 1 : 0;
+  }
+  EXPECT_GT(underlinedColumns, (r.right - r.left) * 9 / 10);  // a line under the whole link
+  EXPECT_GT(Count(belowBaseline, [](COLORREF c) { return c != kFace; }), underBefore);
+}
+
+}  // namespace
