@@ -27,14 +27,13 @@ namespace {
 
 constexpr int kMinEm = 1;
 constexpr int kMaxEm = 2048;
-constexpr int kMaxDimension = 32767;  // cairo's largest image side
 // Caches are emptied when they reach these sizes; rebuilding gives the same
 // fonts, so this only bounds memory when markup asks for endless variety.
 constexpr size_t kMaxFonts = 256;
 constexpr size_t kMaxMatches = 64;
 
 long long RoundToInt(double value, long long low, long long high) {
-  if (!(value == value)) return low;  // NaN from a broken face
+  if (std::isnan(value)) return low;  // from a broken face
   return std::clamp(std::llround(std::clamp(value, -1e15, 1e15)), low, high);
 }
 
@@ -388,7 +387,9 @@ class FontCache {
 
 namespace {
 
-int ClampDimension(int value) { return std::clamp(value, 0, cairo_fonts::kMaxDimension); }
+constexpr int kMaxDimension = 32767;  // cairo's largest image side
+
+int ClampDimension(int value) { return std::clamp(value, 0, kMaxDimension); }
 int SaneDpi(int dpi) { return dpi > 0 ? dpi : 96; }
 
 }  // namespace
@@ -539,6 +540,13 @@ SIZE CairoSurface::TextExtent(const char* text, int count) {
   return size;
 }
 
+void CairoSurface::CharWidths(UINT first, UINT last, int* widths) {
+  const Font& font = Current();
+  for (UINT byte = first; byte <= last && byte < 256; ++byte) {
+    widths[byte - first] = font.advance[byte];
+  }
+}
+
 TEXTMETRICA CairoSurface::TextMetrics() {
   const Font& font = Current();
   TEXTMETRICA metrics;
@@ -562,7 +570,13 @@ void CairoSurface::SetColour(COLORREF colour) {
                        GetBValue(colour) / 255.0);
 }
 
+// Kept within the clip box: cairo's fixed-point coordinates would wrap far out.
 void CairoSurface::FillRect(long long left, long long top, long long right, long long bottom) {
+  const RECT clip = ClipBox();
+  left = std::max<long long>(left, clip.left);
+  top = std::max<long long>(top, clip.top);
+  right = std::min<long long>(right, clip.right);
+  bottom = std::min<long long>(bottom, clip.bottom);
   if (right <= left || bottom <= top) return;
   cairo_rectangle(m_cr, static_cast<double>(left), static_cast<double>(top),
                   static_cast<double>(right - left), static_cast<double>(bottom - top));
@@ -622,7 +636,7 @@ void CairoSurface::DrawRun(const Font& font, const char* text, int count, long l
           cairo_glyph_t{font.glyph[byte], static_cast<double>(x), static_cast<double>(baseline)});
     }
     while (nextMark < marked.size() && marked[nextMark] < i) ++nextMark;
-    if (nextMark < marked.size() && marked[nextMark] == i) {
+    if (visible && nextMark < marked.size() && marked[nextMark] == i) {
       cairo_rectangle(m_cr, static_cast<double>(x),
                       static_cast<double>(baseline + font.underlineTop), advance,
                       font.underlineSize);

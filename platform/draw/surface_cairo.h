@@ -44,8 +44,9 @@ class CairoSurface : public Surface {
                                                  int dpi = 96);
   ~CairoSurface() override;
 
-  // Moves drawing to another context (the next paint of the same window)
-  // while keeping the realised fonts.
+  // Moves a surface over a borrowed context to another one (the next paint
+  // of the same window) while keeping the realised fonts. Surfaces with a
+  // target of their own ignore it.
   void Rebind(cairo_t* context, int width, int height);
 
   int Width() const { return m_width; }
@@ -70,6 +71,8 @@ class CairoSurface : public Surface {
   int DeviceCaps(int index) const override;
   SIZE TextExtent(const char* text, int count) override;
   TEXTMETRICA TextMetrics() override;
+  // Straight from the font's byte table.
+  void CharWidths(UINT first, UINT last, int* widths) override;
   void DrawText(const char* text, int count, const RECT& rect, UINT format) override;
   void FillSolidRect(const RECT& rect, COLORREF colour) override;
 
