@@ -1,0 +1,75 @@
+// What the benchmark programs share: the inputs, the column, font and tile
+// settings, and the registration of each engine's benchmarks. Peers are
+// reached through their public APIs only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/inputs.h"
+
+typedef struct _cairo_surface cairo_surface_t;  // NOLINT
+
+namespace bench {
+
+constexpr int kColumn = 400;  // pixels
+constexpr int kDpi = 96;
+constexpr double kPointSize = 10.0;
+constexpr int kTileHeight = 32000;  // cairo and QImage sides stay below 32768
+
+struct Input {
+  std::string label;  // "1KB", ..., "1MB"
+  Shape shape;
+  std::size_t size;  // the target size in bytes of our markup
+  Document doc;
+};
+
+// Every size in both shapes, generated once.
+const std::vector<Input>& Inputs();
+std::string SampleMarkup();  // tools/sample.html
+
+struct Tile {
+  int top;
+  int height;
+};
+// Tiles of at most kTileHeight rows covering 0..height (one tile when empty).
+std::vector<Tile> TilesOf(int height);
+// One kColumn x kTileHeight ARGB32 image reused by every cairo benchmark, so
+// that allocating a huge image is never part of a measurement.
+cairo_surface_t* TileImage();
+
+// With TESSELLO_BENCH_PNG_DIR set, every paint benchmark of an input of at
+// most 10 KB also writes its picture there (outside the timing), so that one
+// can see that each engine drew the whole text. Empty: no picture wanted.
+std::string DumpPath(const char* engine, const Input& input);
+constexpr int kDumpHeight = 4000;  // more than a 10 KB document needs
+cairo_surface_t* NewDumpImage();   // kColumn x kDumpHeight, white
+void WriteDump(cairo_surface_t* image, const std::string& path);  // and destroys it
+
+// Benchmark names are "<stage>/<engine>/<shape>/<size>", stage "layout" or "paint".
+std::string Name(const char* stage, const char* engine, const Input& input);
+
+void RegisterOurs();
+void RegisterFloor();
+void RegisterPango();
+void RegisterQt();
+
+// Font checks before anything is measured; each adds what it found to the
+// benchmark context and returns false when the wrong font would be measured.
+bool CheckOursFont();
+bool CheckPangoFont();
+bool CheckQtFont();
+
+// Holds the QGuiApplication (offscreen) for the program's lifetime.
+class QtRuntime {
+ public:
+  QtRuntime(int& argc, char** argv);
+  ~QtRuntime();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace bench

@@ -1,0 +1,252 @@
+// Our engine's benchmarks (layout; layout and tiled paint; the demo's
+// sample) and the floor they are compared with.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "bench/bench_common.h"
+#include "engine/markup.h"
+#include "platform/draw/surface_cairo.h"
+
+namespace bench {
+namespace {
+
+constexpr const char* kExpectedFamily = "Liberation Sans";
+
+const CTextStyle& BaseStyle() {
+  static const CTextStyle style = [] {
+    CTextStyle made;
+    made.m_strFace = "Arial";  // fontconfig's alias for Liberation Sans
+    made.m_dPointSize = kPointSize;
+    return made;
+  }();
+  return style;
+}
+
+const RECT kColumnRect{0, 0, kColumn, 0};
+
+void SetResults(benchmark::State& state, std::size_t bytes, int height) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(bytes));
+  state.counters["height"] = height;
+}
+
+void OursLayout(benchmark::State& state, const Input* input) {
+  CairoSurface surface(1, 1, kDpi);
+  CDC dc(&surface);
+  const CString markup(input->doc.ours);
+  const CTextStyle& style = BaseStyle();
+  int height = 0;
+  for (auto _ : state) {
+    CMarkupPainter painter;
+    height = painter.Layout(&dc, markup, style, kColumnRect, 0);
+    benchmark::DoNotOptimize(height);
+    benchmark::DoNotOptimize(painter.m_arrRuns.GetSize());
+  }
+  SetResults(state, input->doc.ours.size(), height);
+}
+
+// The runs that reach into the tile, as a borrowed (non-owning) list.
+void RunsInTile(const CObArray& runs, const RECT& tile, CObArray& subset) {
+  subset.RemoveAll();
+  for (int i = 0; i < runs.GetSize(); ++i) {
+    auto* run = static_cast<CTextRun*>(runs.GetAt(i));
+    RECT common;
+    if (IntersectRect(&common, &run->m_rect, &tile)) subset.Add(run);
+  }
+}
+
+// Lays out and paints the whole document in tiles through one context on
+// the tile image: per tile the context is translated so that the tile's
+// rows land on the image, and only the runs reaching into it are drawn.
+int LayOutAndPaint(cairo_t* cr, CairoSurface& surface, CDC& dc, const CString& markup,
+                   CMarkupPainter& painter, CObArray& subset) {
+  const int height = painter.Layout(&dc, markup, BaseStyle(), kColumnRect, 0);
+  surface.Rebind(cr, kColumn, height);
+  for (const Tile& tile : TilesOf(height)) {
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, 0, -tile.top);
+    const RECT area{0, tile.top, kColumn, tile.top + tile.height};
+    surface.SetDeviceClip(&area);
+    RunsInTile(painter.m_arrRuns, area, subset);
+    DrawRuns(&dc, subset, RGB(0, 0, 255), 1);
+  }
+  subset.RemoveAll();  // borrowed: the painter deletes the runs
+  return height;
+}
+
+void DumpOurs(const Input& input, const CString& markup) {
+  const std::string path = DumpPath("ours", input);
+  if (path.empty()) return;
+  cairo_surface_t* image = NewDumpImage();
+  cairo_t* cr = cairo_create(image);
+  {
+    CairoSurface surface(cr, kColumn, kTileHeight, kDpi);
+    CDC dc(&surface);
+    CMarkupPainter painter;
+    CObArray subset;
+    LayOutAndPaint(cr, surface, dc, markup, painter, subset);
+  }
+  cairo_destroy(cr);
+  WriteDump(image, path);
+}
+
+void OursPaint(benchmark::State& state, const Input* input) {
+  cairo_t* cr = cairo_create(TileImage());
+  const CString markup(input->doc.ours);
+  int height = 0;
+  {
+    CairoSurface surface(cr, kColumn, kTileHeight, kDpi);
+    CDC dc(&surface);
+    CObArray subset;
+    for (auto _ : state) {
+      CMarkupPainter painter;
+      height = LayOutAndPaint(cr, surface, dc, markup, painter, subset);
+      cairo_surface_flush(TileImage());
+      benchmark::DoNotOptimize(height);
+    }
+  }
+  cairo_destroy(cr);
+  SetResults(state, input->doc.ours.size(), height);
+  DumpOurs(*input, markup);
+}
+
+// The demo's sample in a 400 x 200 picture: background, layout and paint.
+// "warm" keeps one surface, as a window that repaints keeps its realised
+// fonts; "cold" builds the surface and matches its fonts every time.
+void SampleWarm(benchmark::State& state) {
+  const CString markup(SampleMarkup());
+  const CTextStyle& style = BaseStyle();
+  const RECT box{0, 0, kColumn, 200};
+  CairoSurface surface(kColumn, 200, kDpi);
+  CDC dc(&surface);
+  CMarkupPainter painter;
+  for (auto _ : state) {
+    dc.FillSolidRect(&box, RGB(240, 240, 240));
+    benchmark::DoNotOptimize(painter.Layout(&dc, markup, style, box, 0));
+    painter.Draw(&dc, RGB(255, 0, 0), 1);
+    cairo_surface_flush(cairo_get_target(surface.Context()));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * markup.GetLength());
+}
+
+void SampleCold(benchmark::State& state) {
+  const CString markup(SampleMarkup());
+  const CTextStyle& style = BaseStyle();
+  const RECT box{0, 0, kColumn, 200};
+  for (auto _ : state) {
+    CairoSurface surface(kColumn, 200, kDpi);
+    CDC dc(&surface);
+    CMarkupPainter painter;
+    dc.FillSolidRect(&box, RGB(240, 240, 240));
+    benchmark::DoNotOptimize(painter.Layout(&dc, markup, style, box, 0));
+    painter.Draw(&dc, RGB(255, 0, 0), 1);
+    cairo_surface_flush(cairo_get_target(surface.Context()));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * markup.GetLength());
+}
+
+// The advances of Liberation Sans 10 pt regular, from our surface.
+std::vector<int> RegularAdvances() {
+  CairoSurface surface(1, 1, kDpi);
+  CDC dc(&surface);
+  CFont* font = BaseStyle().CreateFont(&dc);
+  CFont* previous = dc.SelectObject(font);
+  std::vector<int> widths(256, 0);
+  GetCharWidth32A(&surface, 0, 255, widths.data());
+  dc.SelectObject(previous);
+  delete font;
+  return widths;
+}
+
+// A greedy word wrap: words go on the line while they fit, the line starts
+// are the result. Only the caller's reserved vector is written.
+void WrapGreedy(const std::string& text, const int* advance, int column,
+                std::vector<std::uint32_t>& lineStarts) {
+  const std::size_t n = text.size();
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const int space = advance[' '];
+  lineStarts.push_back(0);
+  int x = 0;
+  bool lineEmpty = true;
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t wordStart = i;
+    int width = 0;
+    while (i < n && bytes[i] != ' ' && bytes[i] != '\n') width += advance[bytes[i++]];
+    if (lineEmpty) {
+      x = width;
+      lineEmpty = false;
+    } else if (x + space + width <= column) {
+      x += space + width;
+    } else {
+      lineStarts.push_back(static_cast<std::uint32_t>(wordStart));
+      x = width;
+    }
+    if (i < n && bytes[i] == '\n') {
+      lineStarts.push_back(static_cast<std::uint32_t>(i + 1));
+      lineEmpty = true;
+    }
+    ++i;
+  }
+}
+
+void FloorLayout(benchmark::State& state, const Input* input, const std::vector<int>* advances) {
+  const std::string& text = input->doc.plain;
+  std::vector<std::uint32_t> lineStarts;
+  lineStarts.reserve(text.size() / 2 + 2);  // never more lines than words plus breaks
+  for (auto _ : state) {
+    lineStarts.clear();
+    WrapGreedy(text, advances->data(), kColumn, lineStarts);
+    benchmark::DoNotOptimize(lineStarts.data());
+    benchmark::ClobberMemory();
+  }
+  // Counted in bytes of our markup for the same document, like every engine.
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(input->doc.ours.size()));
+  state.counters["lines"] = static_cast<double>(lineStarts.size());
+}
+
+}  // namespace
+
+bool CheckOursFont() {
+  CairoSurface surface(1, 1, kDpi);
+  CDC dc(&surface);
+  CFont* font = BaseStyle().CreateFont(&dc);
+  CFont* previous = dc.SelectObject(font);
+  const std::string family = surface.MatchedFamily();
+  dc.SelectObject(previous);
+  delete font;
+  benchmark::AddCustomContext("ours_font", family);
+  if (family != kExpectedFamily) {
+    std::fprintf(stderr, "tessello-bench: \"Arial\" matched \"%s\", not \"%s\"\n", family.c_str(),
+                 kExpectedFamily);
+    return false;
+  }
+  return true;
+}
+
+void RegisterOurs() {
+  for (const Input& input : Inputs()) {
+    benchmark::RegisterBenchmark(Name("layout", "ours", input).c_str(), OursLayout, &input)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(Name("paint", "ours", input).c_str(), OursPaint, &input)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("sample/ours/warm", SampleWarm)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("sample/ours/cold", SampleCold)->Unit(benchmark::kMicrosecond);
+}
+
+void RegisterFloor() {
+  static const std::vector<int> advances = RegularAdvances();
+  for (const Input& input : Inputs()) {
+    benchmark::RegisterBenchmark(Name("layout", "floor", input).c_str(), FloorLayout, &input,
+                                 &advances)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace bench
