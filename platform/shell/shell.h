@@ -44,13 +44,18 @@ constexpr UINT SE_ERR_DDEBUSY = 30;
 constexpr UINT SE_ERR_NOASSOC = 31;
 constexpr UINT SE_ERR_DLLNOTFOUND = 32;
 
-
 // "open" on a target: a URI with a scheme goes to the desktop's default
 // handler for it; an existing file or folder opens in its default
 // application; anything else gives SE_ERR_FNF, so that a caller's fallback
 // runs. Results above 32 mean success.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters,
                         LPCSTR directory, int show);
+// In detail: 33 when the handler was started. SE_ERR_FNF for a null or empty
+// target, one that is neither a URI nor an existing file or folder, or a
+// handler that could not be started; SE_ERR_ACCESSDENIED when its program
+// may not be run; SE_ERR_OOM when memory ran out; SE_ERR_NOASSOC when
+// nothing handles the scheme or file type, or for a verb other than "open"
+// (null or empty means "open"). Parameters, directory and show are not used.
 
 // HKEY_CLASSES_ROOT: ".htm" holds the desktop id of the default text/html
 // application; "<id>\shell\open\command" holds its command line written the
@@ -79,6 +84,9 @@ BOOL FreeLibrary(HMODULE module);
 // with the standard identifiers gives the standard cursors.
 HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name);
 HICON CopyIcon(HICON icon);
+// Cursors from LoadCursorA are shared: the help viewer's lives until the
+// module is freed, the standard ones for good, and destroying either fails
+// (FALSE) and leaves it. Copies are the caller's to destroy.
 BOOL DestroyCursor(HCURSOR cursor);
 BOOL DestroyIcon(HICON icon);
 // The desktop cursor-theme name of a live cursor ("default", "pointer"), or

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/shell/shell.h"
@@ -105,6 +106,42 @@ TEST(HelpViewerModule, LoadsFromTheBuiltInFolderOrAFolderHoldingTheFile) {
     }
   }
   EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
+}
+
+// The control's way to its hand cursor: the Windows directory, the module
+// in it, cursor 106, a copy, the module released.
+const char* HandCursorShapeFromWindowsDirectory() {
+  char dir[MAX_PATH];
+  GetWindowsDirectoryA(dir, MAX_PATH);
+  const std::string path = std::string(dir) + "\\winhlp32.exe";
+  const HMODULE module = LoadLibraryA(path.c_str());
+  if (!module) return nullptr;
+  const HCURSOR copy = CopyIcon(LoadCursorA(module, MAKEINTRESOURCEA(106)));
+  FreeLibrary(module);
+  const char* shape = CursorShapeName(copy);
+  DestroyCursor(copy);
+  return shape;
+}
+
+TEST(HelpViewerModule, FollowsTheWindowsDirectorySetting) {
+  const sandbox::TempDir holding, empty, folderOnly;
+  sandbox::WriteFile(holding / "WinHlp32.exe", "");
+  std::filesystem::create_directories(folderOnly / "winhlp32.exe");
+  struct Case {
+    const char* setting;
+    const char* shape;
+  } cases[] = {
+      {nullptr, "pointer"},
+      {holding.path().c_str(), "pointer"},
+      {empty.path().c_str(), nullptr},
+      {folderOnly.path().c_str(), nullptr},  // a folder of that name is no module
+      {"/tessello/no/such/folder", nullptr},
+  };
+  for (const Case& c : cases) {
+    const WindowsDirSetting setting(c.setting);
+    const char* shape = HandCursorShapeFromWindowsDirectory();
+    EXPECT_STREQ(shape, c.shape) << (c.setting ? c.setting : "(unset)");
+  }
 }
 
 TEST(HelpViewerModule, IsCountedAndReleased) {
