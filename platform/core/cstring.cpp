@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/mbstring.h"
+#include "platform/core/string_table.h"
 
 namespace {
 
@@ -175,6 +176,27 @@ int CString::Compare(LPCSTR other) const { return std::strcmp(m_str.c_str(), oth
 int CString::CompareNoCase(LPCSTR other) const {
   return _mbsicmp(reinterpret_cast<const unsigned char*>(m_str.c_str()),
                   reinterpret_cast<const unsigned char*>(other ? other : ""));
+}
+
+char* CString::GetBuffer(int minLength) {
+  const size_t length = std::max<size_t>(m_str.size(), static_cast<size_t>(std::max(minLength, 0)));
+  m_str.resize(length + 1, '\0');  // room for the zero a filling call writes
+  return &m_str[0];
+}
+
+void CString::ReleaseBuffer(int newLength) {
+  if (newLength < 0) {
+    m_str.resize(std::strlen(m_str.c_str()));
+  } else {
+    m_str.resize(std::min(static_cast<size_t>(newLength), m_str.size()));
+  }
+}
+
+BOOL CString::LoadString(UINT id) {
+  const char* text = FindStringResource(id);
+  if (!text) return FALSE;
+  m_str = text;
+  return TRUE;
 }
 
 void CString::Format(LPCSTR format, ...) {

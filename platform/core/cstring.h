@@ -59,6 +59,15 @@ class CString {
   int Compare(LPCSTR other) const;
   int CompareNoCase(LPCSTR other) const;
 
+  // A writable buffer of at least minLength bytes plus a terminating zero,
+  // for calls that fill a character buffer; ReleaseBuffer(-1) then takes the
+  // text up to the first zero (a length of 0 or more takes that many bytes).
+  char* GetBuffer(int minLength);
+  void ReleaseBuffer(int newLength = -1);
+
+  // The string resource of that id; FALSE (and the text left alone) without one.
+  BOOL LoadString(UINT id);
+
   // printf-style formatting; the result replaces the contents.
   void Format(LPCSTR format, ...) __attribute__((format(printf, 2, 3)));
 

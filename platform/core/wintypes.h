@@ -16,6 +16,22 @@ using LPSTR = char*;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
+using UINT_PTR = std::uintptr_t;
+using INT_PTR = std::intptr_t;
+
+// Opaque handles: numbers issued by the layer that owns the object, never
+// addresses, so that a stale one cannot reach freed memory.
+struct HWND__;
+using HWND = HWND__*;
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+struct HICON__;
+using HICON = HICON__*;
+using HCURSOR = HICON;  // as on the platform: a cursor is an icon
+
+// A resource named by number instead of by text.
+#define MAKEINTRESOURCEA(id) (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id)))
 
 #ifndef TRUE
 #define TRUE 1
@@ -42,6 +58,7 @@ struct RECT {
 
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
+using LPPOINT = POINT*;
 
 constexpr COLORREF RGB(int r, int g, int b) {
   return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));

@@ -24,6 +24,8 @@ void Surface::CharWidths(UINT first, UINT last, int* widths) {
   }
 }
 
+void Surface::DrawPixels(int, int, int, int, const std::uint32_t*) {}
+
 COLORREF Surface::SetTextColor(COLORREF colour) {
   const COLORREF previous = m_textColour;
   m_textColour = colour & 0x00FFFFFF;

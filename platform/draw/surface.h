@@ -3,6 +3,7 @@
 // mode, clipping); a backend realises fonts, measures, draws and fills.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ class Surface {
   // unless DT_NOCLIP; '&' marks a mnemonic unless DT_NOPREFIX.
   virtual void DrawText(const char* text, int count, const RECT& rect, UINT format) = 0;
   virtual void FillSolidRect(const RECT& rect, COLORREF colour) = 0;
+  // An image of 0xAARRGGBB pixels, rows top down, with its corner at (x, y),
+  // within the clip. Surfaces that show no images ignore it.
+  virtual void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels);
 
  protected:
   Surface();

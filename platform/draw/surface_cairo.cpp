@@ -591,6 +591,35 @@ void CairoSurface::FillSolidRect(const RECT& rect, COLORREF colour) {
   FillRect(area.left, area.top, area.right, area.bottom);
 }
 
+void CairoSurface::DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) {
+  if (!m_cr || !pixels || width <= 0 || height <= 0 || width > 4096 || height > 4096) return;
+  RECT area = ClipBox();
+  const RECT image{x, y, x + width, y + height};
+  if (!IntersectRect(&area, &area, &image)) return;
+  // Cairo wants premultiplied alpha in native-endian words.
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  std::vector<unsigned char> data(static_cast<size_t>(stride) * static_cast<size_t>(height));
+  for (int row = 0; row < height; ++row) {
+    auto* out = reinterpret_cast<std::uint32_t*>(data.data() + static_cast<size_t>(row) * stride);
+    for (int column = 0; column < width; ++column) {
+      const std::uint32_t argb = pixels[static_cast<size_t>(row) * width + column];
+      const std::uint32_t a = argb >> 24;
+      auto premultiply = [a](std::uint32_t channel) { return (channel * a + 127) / 255; };
+      out[column] = (a << 24) | (premultiply((argb >> 16) & 0xFF) << 16) |
+                    (premultiply((argb >> 8) & 0xFF) << 8) | premultiply(argb & 0xFF);
+    }
+  }
+  cairo_surface_t* source = cairo_image_surface_create_for_data(
+      data.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
+  cairo_save(m_cr);
+  cairo_rectangle(m_cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+  cairo_clip(m_cr);
+  cairo_set_source_surface(m_cr, source, x, y);
+  cairo_paint(m_cr);
+  cairo_restore(m_cr);
+  cairo_surface_destroy(source);
+}
+
 namespace {
 
 // The hollow box drawn for bytes without a glyph: pixel-aligned bars, so

@@ -75,6 +75,7 @@ class CairoSurface : public Surface {
   void CharWidths(UINT first, UINT last, int* widths) override;
   void DrawText(const char* text, int count, const RECT& rect, UINT format) override;
   void FillSolidRect(const RECT& rect, COLORREF colour) override;
+  void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) override;
 
  protected:
   RECT Bounds() const override { return RECT{0, 0, m_width, m_height}; }

@@ -1,0 +1,107 @@
+// The seam between the window classes and a window system. A host keeps the
+// windows (their tree, rectangles, styles and texts), delivers messages to
+// them, runs timers, tracks the mouse and the pointer shape, paints through a
+// surface and shows message boxes. Two hosts: GTK for real windows and a
+// headless one for tests.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "platform/core/wintypes.h"
+#include "platform/draw/surface.h"
+
+// What a new window is: the host creates a native counterpart by class name
+// ("static", "button", "edit", or a top-level frame or dialog for "#frame" /
+// "#dialog").
+struct WindowSpec {
+  WindowSpec() = default;
+  WindowSpec(std::string className, std::string text, DWORD style, DWORD exStyle, RECT rect,
+             HWND parent = nullptr, int id = 0)
+      : className(std::move(className)),
+        text(std::move(text)),
+        style(style),
+        exStyle(exStyle),
+        rect(rect),
+        parent(parent),
+        id(id) {}
+
+  std::string className;
+  std::string text;  // single-byte text
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  RECT rect;  // in the parent's client coordinates, or on the screen for a top level
+  HWND parent = nullptr;
+  int id = 0;
+  // The dialog font of a dialog and its controls: a face fontconfig knows
+  // and its em in pixels; empty for the host's own.
+  std::string fontFace;
+  int fontPixels = 0;
+  HICON icon = nullptr;  // what an SS_ICON static shows
+};
+
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+
+  // The resolution text is laid out at.
+  virtual int Dpi() const = 0;
+
+  virtual HWND CreateWindowFor(const WindowSpec& spec) = 0;
+  virtual void DestroyWindow(HWND window) = 0;
+  virtual bool IsWindow(HWND window) const = 0;
+  virtual HWND Parent(HWND window) const = 0;
+  virtual HWND ChildById(HWND parent, int id) const = 0;
+  virtual int ControlId(HWND window) const = 0;
+
+  virtual DWORD Style(HWND window) const = 0;
+  virtual void SetStyle(HWND window, DWORD style) = 0;
+  virtual std::string Text(HWND window) const = 0;
+  virtual void SetText(HWND window, const std::string& text) = 0;
+
+  // The client area's size; its left and top are 0.
+  virtual RECT ClientRect(HWND window) const = 0;
+  // The window's outer rectangle in screen coordinates.
+  virtual RECT WindowRect(HWND window) const = 0;
+  // Where the client area's origin lies on the screen.
+  virtual POINT ClientOrigin(HWND window) const = 0;
+  // Moves within the parent's client coordinates; sends WM_SIZE when the size changes.
+  virtual void MoveWindow(HWND window, const RECT& rect, bool repaint) = 0;
+  virtual void ShowWindow(HWND window, bool show) = 0;
+  virtual bool IsIconic(HWND window) const = 0;
+
+  // Marks the area (all of the client area when null) to be painted.
+  virtual void Invalidate(HWND window, const RECT* rect, bool erase) = 0;
+  // During WM_PAINT: the surface to paint on, clipped to the invalid area,
+  // which goes into *invalid. Null outside a paint.
+  virtual Surface* BeginPaint(HWND window, RECT* invalid) = 0;
+  virtual void EndPaint(HWND window) = 0;
+
+  // A WM_TIMER every period; setting the same id again restarts it.
+  virtual bool SetTimer(HWND window, UINT_PTR id, UINT milliseconds) = 0;
+  virtual bool KillTimer(HWND window, UINT_PTR id) = 0;
+
+  virtual POINT CursorPos() const = 0;
+  // Gives the pointer the cursor's shape (none for null); returns the cursor set before.
+  virtual HCURSOR SetCursor(HCURSOR cursor) = 0;
+  virtual COLORREF SysColor(int index) const = 0;
+  // A modal box with the text and an OK button; returns the button pressed.
+  virtual int MessageBox(HWND owner, const std::string& text, const std::string& caption,
+                         UINT type) = 0;
+
+  // The processing a window gets for a message its own classes do not handle.
+  virtual LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+
+  // Runs messages until QuitModal(window) is called for this window or it is
+  // destroyed; returns the code given to QuitModal.
+  virtual int RunModal(HWND window) = 0;
+  virtual void QuitModal(HWND window, int code) = 0;
+};
+
+// The host every window class uses. Set once at start-up (or per test).
+void SetWindowHost(WindowHost* host);
+WindowHost* GetWindowHost();
+
+// Delivers a message to a window: to its window object when it has one,
+// else to the host's default processing.
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,743 @@
+#include "platform/window/host_gtk.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/core/rect.h"
+#include "platform/draw/surface_cairo.h"
+#include "platform/draw/text_codec.h"
+#include "platform/shell/shell.h"
+#include "platform/window/menu.h"
+#include "platform/window/messages.h"
+#include "platform/window/resources.h"
+#include "platform/window/wnd.h"
+
+enum class Kind { TopLevel, Static, Button, Edit };
+
+struct GtkHost::Window {
+  GtkHost* host;
+  HWND handle;
+  WindowSpec spec;
+  Kind kind;
+  GtkWidget* outer = nullptr;       // what stands in the parent, or the top-level window
+  GtkWidget* inner = nullptr;       // the drawing area, button or text view itself
+  GtkWidget* fixed = nullptr;       // a top level's container of controls
+  GtkWidget* menuButton = nullptr;  // a dialog's window-menu button in its header bar
+  GdkPixbuf* bigIcon = nullptr;
+  GdkPixbuf* smallIcon = nullptr;
+  int width = -1, height = -1;  // the client size last told with WM_SIZE
+  std::unique_ptr<CairoSurface> surface;
+  bool painting = false;
+  RECT invalid;
+};
+
+namespace {
+
+struct TimerTick {
+  GtkHost* host;
+  HWND window;
+  UINT_PTR id;
+};
+
+// Text between the desktop's UTF-8 and our single-byte text with CR LF breaks.
+std::string ToDesktop(const std::string& text) {
+  std::string lf;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lf += text[i];
+  }
+  return Windows1252ToUtf8(lf);
+}
+
+std::string FromDesktop(const char* utf8) {
+  const std::string text = Utf8ToWindows1252(utf8 ? utf8 : "");
+  std::string crlf;
+  for (char ch : text) {
+    if (ch == '\n') crlf += '\r';
+    crlf += ch;
+  }
+  return crlf;
+}
+
+// '&' marks the mnemonic as '_' does in GTK; "&&" is a plain '&'.
+std::string MnemonicLabel(const std::string& text) {
+  std::string label;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '_') {
+      label += "__";
+    } else if (text[i] == '&') {
+      label += (i + 1 < text.size() && text[i + 1] == '&') ? (++i, "&") : "_";
+    } else {
+      label += text[i];
+    }
+  }
+  return Windows1252ToUtf8(label);
+}
+
+int Width(const RECT& r) { return std::max(0, r.right - r.left); }
+int Height(const RECT& r) { return std::max(0, r.bottom - r.top); }
+
+COLORREF FromRgba(const GdkRGBA& c) {
+  return RGB(static_cast<int>(c.red * 255 + 0.5), static_cast<int>(c.green * 255 + 0.5),
+             static_cast<int>(c.blue * 255 + 0.5));
+}
+
+GtkWindow* TopLevelOf(GtkWidget* widget) {
+  GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
+  return top && gtk_widget_is_toplevel(top) ? GTK_WINDOW(top) : nullptr;
+}
+
+void TellSize(GtkHost::Window* window, int width, int height) {
+  if (width == window->width && height == window->height) return;
+  window->width = width;
+  window->height = height;
+  SendMessageA(window->handle, WM_SIZE, SIZE_RESTORED,
+               MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+}
+
+void OnAllocate(GtkWidget*, GdkRectangle* allocation, gpointer data) {
+  TellSize(static_cast<GtkHost::Window*>(data), allocation->width, allocation->height);
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* window = static_cast<GtkHost::Window*>(data);
+  SendMessageA(window->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return TRUE;  // the window goes only when its classes destroy it
+}
+
+gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
+  auto* window = static_cast<GtkHost::Window*>(data);
+  const int width = gtk_widget_get_allocated_width(widget);
+  const int height = gtk_widget_get_allocated_height(widget);
+  if (!window->surface) {
+    window->surface = std::make_unique<CairoSurface>(cr, width, height, window->host->Dpi());
+  } else {
+    window->surface->Rebind(cr, width, height);
+  }
+  GdkRectangle clip;
+  window->invalid = gdk_cairo_get_clip_rectangle(cr, &clip)
+                        ? RECT{clip.x, clip.y, clip.x + clip.width, clip.y + clip.height}
+                        : RECT{0, 0, width, height};
+  window->surface->SetDeviceClip(&window->invalid);
+  window->painting = true;
+  const HWND handle = window->handle;
+  SendMessageA(handle, WM_PAINT, 0, 0);
+  if (GetWindowHost()->IsWindow(handle)) {
+    window->painting = false;
+    window->surface->SetDeviceClip(nullptr);
+    window->surface->SelectClipRect(nullptr);
+  }
+  return TRUE;
+}
+
+gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+  auto* window = static_cast<GtkHost::Window*>(data);
+  const HWND handle = window->handle;
+  SendMessageA(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle),
+               MAKELPARAM(HTCLIENT, static_cast<WORD>(WM_MOUSEMOVE)));
+  SendMessageA(handle, WM_MOUSEMOVE, 0,
+               MAKELPARAM(static_cast<WORD>(event->x), static_cast<WORD>(event->y)));
+  return FALSE;
+}
+
+gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer data) {
+  if (event->button != 1) return FALSE;
+  auto* window = static_cast<GtkHost::Window*>(data);
+  const HWND handle = window->handle;
+  const LPARAM where = MAKELPARAM(static_cast<WORD>(event->x), static_cast<WORD>(event->y));
+  if (event->type == GDK_BUTTON_PRESS) {
+    SendMessageA(handle, WM_LBUTTONDOWN, 0, where);
+    return TRUE;
+  }
+  if (event->type != GDK_BUTTON_RELEASE) return FALSE;
+  SendMessageA(handle, WM_LBUTTONUP, 0, where);
+  const bool inside = event->x >= 0 && event->y >= 0 &&
+                      event->x < gtk_widget_get_allocated_width(widget) &&
+                      event->y < gtk_widget_get_allocated_height(widget);
+  GtkHost* host = window->host;
+  if (inside && host->IsWindow(handle) && (host->Style(handle) & SS_NOTIFY)) {
+    SendMessageA(host->Parent(handle), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(host->ControlId(handle)), STN_CLICKED),
+                 reinterpret_cast<LPARAM>(handle));
+  }
+  return TRUE;
+}
+
+void OnClicked(GtkButton*, gpointer data) {
+  auto* window = static_cast<GtkHost::Window*>(data);
+  SendMessageA(window->spec.parent, WM_COMMAND,
+               MAKEWPARAM(static_cast<WORD>(window->spec.id), BN_CLICKED),
+               reinterpret_cast<LPARAM>(window->handle));
+}
+
+// The edit box does not want Enter: it presses the default button, and
+// Ctrl+Enter types the line break.
+gboolean OnEditKey(GtkWidget* view, GdkEventKey* event, gpointer) {
+  if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter) return FALSE;
+  if (event->state & GDK_CONTROL_MASK) {
+    gtk_text_buffer_insert_at_cursor(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), "\n", 1);
+  } else if (GtkWindow* top = TopLevelOf(view)) {
+    gtk_window_activate_default(top);
+  }
+  return TRUE;
+}
+
+// One style class per dialog font, so that a dialog's controls all use it.
+std::string FontClass(const std::string& face, int pixels) {
+  static std::map<std::pair<std::string, int>, std::string> classes;
+  auto& name = classes[{face, pixels}];
+  if (!name.empty()) return name;
+  name = "tessello-font-" + std::to_string(classes.size());
+  const std::string css = "." + name + ", ." + name + " * { font-family: \"" + face +
+                          "\"; font-size: " + std::to_string(pixels) + "px; }\n." + name +
+                          " button { padding: 0px 4px; min-height: 0px; min-width: 0px; }";
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+  return name;
+}
+
+GdkPixbuf* PixbufOf(HICON icon, int size) {
+  const IconImage* image = IconImageFor(icon, size);
+  if (!image || image->width <= 0 || image->height <= 0) return nullptr;
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, image->width, image->height);
+  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      const std::uint32_t argb = image->pixels[static_cast<size_t>(y * image->width + x)];
+      guchar* out = pixels + y * stride + x * 4;
+      out[0] = static_cast<guchar>(argb >> 16);
+      out[1] = static_cast<guchar>(argb >> 8);
+      out[2] = static_cast<guchar>(argb);
+      out[3] = static_cast<guchar>(argb >> 24);
+    }
+  }
+  return pixbuf;
+}
+
+struct MenuCommand {
+  HWND window;
+  UINT_PTR id;
+};
+
+void OnMenuItem(GtkMenuItem*, gpointer data) {
+  auto* command = static_cast<MenuCommand*>(data);
+  SendMessageA(command->window, WM_SYSCOMMAND, command->id, 0);
+}
+
+// The window menu: "Close" and what the program appended.
+void PopUpWindowMenu(GtkHost::Window* window) {
+  GtkWidget* menu = gtk_menu_new();
+  for (const MenuItem& item : MenuItems(GetSystemMenu(window->handle, FALSE))) {
+    GtkWidget* entry = (item.flags & MF_SEPARATOR)
+                           ? gtk_separator_menu_item_new()
+                           : gtk_menu_item_new_with_mnemonic(MnemonicLabel(item.text).c_str());
+    if (!(item.flags & MF_SEPARATOR)) {
+      g_signal_connect_data(
+          entry, "activate", G_CALLBACK(OnMenuItem), new MenuCommand{window->handle, item.id},
+          [](gpointer data, GClosure*) { delete static_cast<MenuCommand*>(data); },
+          GConnectFlags(0));
+    }
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
+  }
+  gtk_widget_show_all(menu);
+  g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkMenuShell* shell, gpointer) {
+                     g_idle_add(
+                         +[](gpointer m) -> gboolean {
+                           gtk_widget_destroy(GTK_WIDGET(m));
+                           return G_SOURCE_REMOVE;
+                         },
+                         shell);
+                   }),
+                   nullptr);
+  if (window->menuButton && gtk_widget_get_realized(window->menuButton)) {
+    gtk_menu_popup_at_widget(GTK_MENU(menu), window->menuButton, GDK_GRAVITY_SOUTH_WEST,
+                             GDK_GRAVITY_NORTH_WEST, nullptr);
+  } else {
+    gtk_menu_popup_at_widget(GTK_MENU(menu), window->outer, GDK_GRAVITY_NORTH_WEST,
+                             GDK_GRAVITY_NORTH_WEST, nullptr);
+  }
+}
+
+void OnMenuButton(GtkButton*, gpointer data) {
+  PopUpWindowMenu(static_cast<GtkHost::Window*>(data));
+}
+
+// Alt+Space opens the window menu; Escape cancels a dialog.
+gboolean OnTopLevelKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* window = static_cast<GtkHost::Window*>(data);
+  if (event->keyval == GDK_KEY_space && (event->state & GDK_MOD1_MASK)) {
+    PopUpWindowMenu(window);
+    return TRUE;
+  }
+  if (event->keyval == GDK_KEY_Escape && window->spec.className == "#dialog") {
+    SendMessageA(window->handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+gboolean OnTimer(gpointer data) {
+  auto* tick = static_cast<TimerTick*>(data);
+  SendMessageA(tick->window, WM_TIMER, tick->id, 0);
+  return G_SOURCE_CONTINUE;
+}
+
+void FreeTick(gpointer data) { delete static_cast<TimerTick*>(data); }
+
+}  // namespace
+
+std::unique_ptr<GtkHost> GtkHost::OpenOrExit(int* argc, char*** argv) {
+  if (!gtk_init_check(argc, argv)) {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "cannot open display: %s\n", display && *display ? display : "(none)");
+    std::exit(1);
+  }
+  std::unique_ptr<GtkHost> host(new GtkHost());
+  if (GdkScreen* screen = gdk_screen_get_default()) {
+    const double dpi = gdk_screen_get_resolution(screen);
+    if (dpi > 0) host->m_dpi = static_cast<int>(dpi + 0.5);
+  }
+  return host;
+}
+
+GtkHost::GtkHost() = default;
+
+GtkHost::~GtkHost() {
+  while (!m_windows.empty()) DestroyWindow(m_windows.begin()->second->handle);
+  if (GetWindowHost() == this) SetWindowHost(nullptr);
+}
+
+GtkHost::Window* GtkHost::Find(HWND window) const {
+  auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(window));
+  return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
+  Window* parent = Find(spec.parent);
+  const bool topLevel = spec.className == "#frame" || spec.className == "#dialog";
+  if (!topLevel && (!parent || !parent->fixed)) return nullptr;
+  auto window = std::make_unique<Window>();
+  Window* w = window.get();
+  w->host = this;
+  w->spec = spec;
+  w->handle = reinterpret_cast<HWND>(m_next++);
+  const int width = Width(spec.rect), height = Height(spec.rect);
+
+  if (topLevel) {
+    w->kind = Kind::TopLevel;
+    w->outer = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* top = GTK_WINDOW(w->outer);
+    gtk_window_set_title(top, ToDesktop(spec.text).c_str());
+    gtk_window_set_resizable(top, (spec.style & WS_THICKFRAME) != 0);
+    gtk_window_set_default_size(top, std::max(1, width), std::max(1, height));
+    if (parent) gtk_window_set_transient_for(top, GTK_WINDOW(parent->outer));
+    w->fixed = w->inner = gtk_fixed_new();
+    gtk_container_add(GTK_CONTAINER(w->outer), w->fixed);
+    g_signal_connect(w->fixed, "size-allocate", G_CALLBACK(OnAllocate), w);
+    g_signal_connect(w->outer, "delete-event", G_CALLBACK(OnDelete), w);
+    g_signal_connect(w->outer, "key-press-event", G_CALLBACK(OnTopLevelKey), w);
+    gtk_widget_show(w->fixed);
+    if (spec.className == "#dialog" && (spec.style & WS_SYSMENU)) {
+      GtkWidget* bar = gtk_header_bar_new();
+      gtk_header_bar_set_title(GTK_HEADER_BAR(bar), ToDesktop(spec.text).c_str());
+      gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), TRUE);
+      gtk_header_bar_set_decoration_layout(GTK_HEADER_BAR(bar), ":close");
+      w->menuButton = gtk_button_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_MENU);
+      gtk_widget_set_tooltip_text(w->menuButton, "Window menu");
+      gtk_widget_set_can_focus(w->menuButton, FALSE);
+      g_signal_connect(w->menuButton, "clicked", G_CALLBACK(OnMenuButton), w);
+      gtk_header_bar_pack_start(GTK_HEADER_BAR(bar), w->menuButton);
+      gtk_window_set_titlebar(top, bar);
+      gtk_widget_show_all(bar);
+    }
+    if (spec.className == "#dialog") gtk_window_set_position(top, GTK_WIN_POS_CENTER);
+  } else if (spec.className == "static") {
+    w->kind = Kind::Static;
+    w->inner = gtk_drawing_area_new();
+    gtk_widget_add_events(
+        w->inner, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+    g_signal_connect(w->inner, "draw", G_CALLBACK(OnDraw), w);
+    g_signal_connect(w->inner, "size-allocate", G_CALLBACK(OnAllocate), w);
+    g_signal_connect(w->inner, "motion-notify-event", G_CALLBACK(OnMotion), w);
+    g_signal_connect(w->inner, "button-press-event", G_CALLBACK(OnButton), w);
+    g_signal_connect(w->inner, "button-release-event", G_CALLBACK(OnButton), w);
+    w->outer = w->inner;
+    if (spec.style & WS_BORDER) {
+      w->outer = gtk_frame_new(nullptr);
+      gtk_frame_set_shadow_type(GTK_FRAME(w->outer), GTK_SHADOW_IN);
+      gtk_container_add(GTK_CONTAINER(w->outer), w->inner);
+    }
+  } else if (spec.className == "button") {
+    w->kind = Kind::Button;
+    w->outer = w->inner = gtk_button_new_with_mnemonic(MnemonicLabel(spec.text).c_str());
+    g_signal_connect(w->inner, "clicked", G_CALLBACK(OnClicked), w);
+  } else if (spec.className == "edit") {
+    w->kind = Kind::Edit;
+    w->inner = gtk_text_view_new();
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(w->inner), GTK_WRAP_WORD_CHAR);
+    g_signal_connect(w->inner, "key-press-event", G_CALLBACK(OnEditKey), w);
+    w->outer = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(w->outer),
+                                        (spec.style & WS_BORDER) ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
+    gtk_container_add(GTK_CONTAINER(w->outer), w->inner);
+  } else {
+    return nullptr;
+  }
+
+  if (topLevel && !spec.fontFace.empty() && spec.fontPixels > 0) {
+    gtk_style_context_add_class(gtk_widget_get_style_context(w->outer),
+                                FontClass(spec.fontFace, spec.fontPixels).c_str());
+  }
+  m_windows[reinterpret_cast<std::uintptr_t>(w->handle)] = std::move(window);
+  if (!topLevel) {
+    gtk_widget_set_size_request(w->outer, width, height);
+    gtk_fixed_put(GTK_FIXED(parent->fixed), w->outer, spec.rect.left, spec.rect.top);
+    if (w->kind == Kind::Edit || w->kind == Kind::Button) SetText(w->handle, spec.text);
+    if (w->kind == Kind::Button && (spec.style & 0x0F) == BS_DEFPUSHBUTTON) {
+      gtk_widget_set_can_default(w->inner, TRUE);
+      gtk_window_set_default(GTK_WINDOW(parent->outer), w->inner);
+    }
+  }
+  if (spec.style & WS_VISIBLE) gtk_widget_show_all(w->outer);
+  return w->handle;
+}
+
+void GtkHost::DestroyWindow(HWND window) {
+  Window* record = Find(window);
+  if (!record) return;
+  std::vector<HWND> children;
+  for (auto& entry : m_windows) {
+    if (entry.second->spec.parent == window) children.push_back(entry.second->handle);
+  }
+  for (HWND child : children) DestroyWindow(child);
+  SendMessageA(window, WM_DESTROY, 0, 0);
+  for (auto it = m_timers.begin(); it != m_timers.end();) {
+    if (it->first.first == window) {
+      g_source_remove(it->second);
+      it = m_timers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (CWnd* object = CWnd::FromHandle(window)) object->UnsubclassWindow();
+  GtkWidget* widget = record->outer;
+  if (record->bigIcon) g_object_unref(record->bigIcon);
+  if (record->smallIcon) g_object_unref(record->smallIcon);
+  ForgetSystemMenu(window);
+  m_windows.erase(reinterpret_cast<std::uintptr_t>(window));
+  gtk_widget_destroy(widget);
+}
+
+bool GtkHost::IsWindow(HWND window) const { return Find(window) != nullptr; }
+
+HWND GtkHost::Parent(HWND window) const {
+  const Window* record = Find(window);
+  return record ? record->spec.parent : nullptr;
+}
+
+HWND GtkHost::ChildById(HWND parent, int id) const {
+  for (const auto& entry : m_windows) {
+    if (entry.second->spec.parent == parent && entry.second->spec.id == id) {
+      return entry.second->handle;
+    }
+  }
+  return nullptr;
+}
+
+int GtkHost::ControlId(HWND window) const {
+  const Window* record = Find(window);
+  return record ? record->spec.id : 0;
+}
+
+DWORD GtkHost::Style(HWND window) const {
+  const Window* record = Find(window);
+  return record ? record->spec.style : 0;
+}
+
+void GtkHost::SetStyle(HWND window, DWORD style) {
+  if (Window* record = Find(window)) record->spec.style = style;
+}
+
+std::string GtkHost::Text(HWND window) const {
+  const Window* record = Find(window);
+  if (!record) return std::string();
+  if (record->kind != Kind::Edit) return record->spec.text;
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(record->inner));
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  gchar* utf8 = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+  std::string text = FromDesktop(utf8);
+  g_free(utf8);
+  return text;
+}
+
+void GtkHost::SetText(HWND window, const std::string& text) {
+  Window* record = Find(window);
+  if (!record) return;
+  record->spec.text = text;
+  switch (record->kind) {
+    case Kind::TopLevel:
+      gtk_window_set_title(GTK_WINDOW(record->outer), ToDesktop(text).c_str());
+      break;
+    case Kind::Button:
+      gtk_button_set_label(GTK_BUTTON(record->inner), MnemonicLabel(text).c_str());
+      break;
+    case Kind::Edit: {
+      const std::string utf8 = ToDesktop(text);
+      gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(record->inner)), utf8.c_str(),
+                               static_cast<gint>(utf8.size()));
+      break;
+    }
+    case Kind::Static:
+      gtk_widget_queue_draw(record->inner);
+      break;
+  }
+}
+
+RECT GtkHost::ClientRect(HWND window) const {
+  const Window* record = Find(window);
+  if (!record) return RECT{};
+  if (gtk_widget_get_realized(record->inner)) {
+    return RECT{0, 0, gtk_widget_get_allocated_width(record->inner),
+                gtk_widget_get_allocated_height(record->inner)};
+  }
+  return RECT{0, 0, Width(record->spec.rect), Height(record->spec.rect)};
+}
+
+POINT GtkHost::ClientOrigin(HWND window) const {
+  const Window* record = Find(window);
+  POINT origin;
+  if (!record) return origin;
+  if (record->kind != Kind::TopLevel) {
+    // A control stands where it was placed in its parent's client area; its
+    // client area may start inside a border around it.
+    origin = ClientOrigin(record->spec.parent);
+    const Window* parent = Find(record->spec.parent);
+    gint x = record->spec.rect.left, y = record->spec.rect.top;
+    if (parent && gtk_widget_get_realized(record->inner)) {
+      gtk_widget_translate_coordinates(record->inner, parent->fixed, 0, 0, &x, &y);
+    }
+    origin.x += x;
+    origin.y += y;
+    return origin;
+  }
+  if (!gtk_widget_get_realized(record->fixed)) return origin;
+  gint x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(record->fixed), &x, &y);
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(record->fixed, &allocation);
+  origin.x = x + allocation.x;
+  origin.y = y + allocation.y;
+  return origin;
+}
+
+RECT GtkHost::WindowRect(HWND window) const {
+  const Window* record = Find(window);
+  if (!record) return RECT{};
+  if (record->kind == Kind::TopLevel) {
+    if (!gtk_widget_get_realized(record->outer)) return record->spec.rect;
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gtk_widget_get_window(record->outer), &frame);
+    return RECT{frame.x, frame.y, frame.x + frame.width, frame.y + frame.height};
+  }
+  const POINT parent = ClientOrigin(record->spec.parent);
+  RECT rect = record->spec.rect;
+  OffsetRect(&rect, parent.x, parent.y);
+  return rect;
+}
+
+void GtkHost::MoveWindow(HWND window, const RECT& rect, bool repaint) {
+  Window* record = Find(window);
+  if (!record) return;
+  record->spec.rect = rect;
+  if (record->kind == Kind::TopLevel) {
+    gtk_window_move(GTK_WINDOW(record->outer), rect.left, rect.top);
+    gtk_window_resize(GTK_WINDOW(record->outer), std::max(1, Width(rect)),
+                      std::max(1, Height(rect)));
+  } else if (Window* parent = Find(record->spec.parent)) {
+    gtk_widget_set_size_request(record->outer, Width(rect), Height(rect));
+    gtk_fixed_move(GTK_FIXED(parent->fixed), record->outer, rect.left, rect.top);
+  }
+  if (repaint) gtk_widget_queue_draw(record->outer);
+}
+
+void GtkHost::ShowWindow(HWND window, bool show) {
+  Window* record = Find(window);
+  if (!record) return;
+  if (show) {
+    gtk_widget_show_all(record->outer);
+  } else {
+    gtk_widget_hide(record->outer);
+  }
+}
+
+bool GtkHost::IsIconic(HWND window) const {
+  const Window* record = Find(window);
+  if (!record || record->kind != Kind::TopLevel || !gtk_widget_get_realized(record->outer)) {
+    return false;
+  }
+  return (gdk_window_get_state(gtk_widget_get_window(record->outer)) &
+          GDK_WINDOW_STATE_ICONIFIED) != 0;
+}
+
+void GtkHost::Invalidate(HWND window, const RECT* rect, bool /*erase*/) {
+  Window* record = Find(window);
+  if (!record) return;
+  if (!rect) {
+    gtk_widget_queue_draw(record->inner);
+  } else if (!IsRectEmpty(rect)) {
+    gtk_widget_queue_draw_area(record->inner, rect->left, rect->top, Width(*rect), Height(*rect));
+  }
+}
+
+Surface* GtkHost::BeginPaint(HWND window, RECT* invalid) {
+  Window* record = Find(window);
+  if (!record || !record->painting) return nullptr;
+  if (invalid) *invalid = record->invalid;
+  return record->surface.get();
+}
+
+void GtkHost::EndPaint(HWND window) {
+  if (Window* record = Find(window)) {
+    if (record->surface) record->surface->SelectClipRect(nullptr);
+  }
+}
+
+bool GtkHost::SetTimer(HWND window, UINT_PTR id, UINT milliseconds) {
+  if (!Find(window)) return false;
+  KillTimer(window, id);
+  auto* tick = new TimerTick{this, window, id};
+  m_timers[{window, id}] = g_timeout_add_full(G_PRIORITY_DEFAULT, std::max<UINT>(1, milliseconds),
+                                              OnTimer, tick, FreeTick);
+  return true;
+}
+
+bool GtkHost::KillTimer(HWND window, UINT_PTR id) {
+  auto it = m_timers.find({window, id});
+  if (it == m_timers.end()) return false;
+  g_source_remove(it->second);
+  m_timers.erase(it);
+  return true;
+}
+
+POINT GtkHost::CursorPos() const {
+  POINT point;
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return point;
+  gint x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  point.x = x;
+  point.y = y;
+  return point;
+}
+
+HCURSOR GtkHost::SetCursor(HCURSOR cursor) {
+  const HCURSOR previous = m_cursor;
+  m_cursor = cursor;
+  GdkDisplay* display = gdk_display_get_default();
+  const char* shape = cursor ? CursorShapeName(cursor) : nullptr;
+  GdkCursor* gdkCursor = display && shape ? gdk_cursor_new_from_name(display, shape) : nullptr;
+  // The pointer shape belongs to the window under the pointer, as on the platform
+  // where one cursor follows the mouse.
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  GdkWindow* under =
+      pointer ? gdk_device_get_window_at_position(pointer, nullptr, nullptr) : nullptr;
+  if (under) gdk_window_set_cursor(under, gdkCursor);
+  if (gdkCursor) g_object_unref(gdkCursor);
+  return previous;
+}
+
+COLORREF GtkHost::SysColor(int index) const {
+  static const char* const names[] = {"theme_bg_color", "theme_base_color", "theme_fg_color"};
+  const char* name = index == COLOR_WINDOW       ? names[1]
+                     : index == COLOR_WINDOWTEXT ? names[2]
+                                                 : names[0];
+  GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GdkRGBA colour;
+  const bool found =
+      gtk_style_context_lookup_color(gtk_widget_get_style_context(probe), name, &colour);
+  gtk_widget_destroy(probe);
+  if (found) return FromRgba(colour);
+  return index == COLOR_WINDOW       ? RGB(255, 255, 255)
+         : index == COLOR_WINDOWTEXT ? RGB(0, 0, 0)
+                                     : RGB(240, 240, 240);
+}
+
+int GtkHost::MessageBox(HWND owner, const std::string& text, const std::string& caption,
+                        UINT /*type*/) {
+  Window* record = Find(owner);
+  GtkWindow* parent = record ? TopLevelOf(record->outer) : nullptr;
+  if (!parent) {
+    for (auto& entry : m_windows) {
+      if (entry.second->kind == Kind::TopLevel && gtk_widget_get_visible(entry.second->outer)) {
+        parent = GTK_WINDOW(entry.second->outer);
+      }
+    }
+  }
+  GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                          GTK_BUTTONS_OK, "%s", ToDesktop(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(box), ToDesktop(caption).c_str());
+  gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
+  return IDOK;
+}
+
+LRESULT GtkHost::DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* record = Find(window);
+  switch (message) {
+    case WM_PAINT:
+      if (record && record->kind == Kind::Static && record->painting) {
+        PaintStaticByDefault(record->surface.get(), record->spec, ClientRect(window),
+                             SysColor(COLOR_BTNFACE));
+      }
+      return 0;
+    case WM_SETICON:
+      if (record && record->kind == Kind::TopLevel)
+        SetIcon(*record, wParam == ICON_BIG, reinterpret_cast<HICON>(lParam));
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(window, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void GtkHost::SetIcon(Window& window, bool big, HICON icon) {
+  GdkPixbuf*& slot = big ? window.bigIcon : window.smallIcon;
+  if (slot) g_object_unref(slot);
+  slot = PixbufOf(icon, big ? 32 : 16);
+  GList* icons = nullptr;
+  if (window.bigIcon) icons = g_list_append(icons, window.bigIcon);
+  if (window.smallIcon) icons = g_list_append(icons, window.smallIcon);
+  gtk_window_set_icon_list(GTK_WINDOW(window.outer), icons);
+  g_list_free(icons);
+  if (!big && window.menuButton && window.smallIcon) {
+    gtk_button_set_image(GTK_BUTTON(window.menuButton),
+                         gtk_image_new_from_pixbuf(window.smallIcon));
+  }
+}
+
+int GtkHost::RunModal(HWND window) {
+  while (IsWindow(window) && !m_modalResults.count(window)) gtk_main_iteration();
+  auto it = m_modalResults.find(window);
+  const int code = it == m_modalResults.end() ? IDCANCEL : it->second;
+  if (it != m_modalResults.end()) m_modalResults.erase(it);
+  return code;
+}
+
+void GtkHost::QuitModal(HWND window, int code) { m_modalResults[window] = code; }

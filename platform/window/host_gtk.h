@@ -1,0 +1,67 @@
+// The GTK 3 window host: real X11 windows. Top levels are GtkWindows holding
+// a GtkFixed on which controls sit at their rectangles; statics are drawing
+// areas painted through the cairo surface, buttons and edit boxes are GTK's
+// own. Timers are g_timeout sources, pointer shapes come from the desktop
+// cursor theme and message boxes are GtkMessageDialogs.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/window/host.h"
+
+class GtkHost : public WindowHost {
+ public:
+  // Opens the display. Without one, says "cannot open display" and the
+  // display's name on standard error and ends the program with status 1.
+  static std::unique_ptr<GtkHost> OpenOrExit(int* argc, char*** argv);
+  ~GtkHost() override;
+
+  // The resolution text is measured at: the screen's (Xft.dpi), 96 by default.
+  int Dpi() const override { return m_dpi; }
+
+  HWND CreateWindowFor(const WindowSpec& spec) override;
+  void DestroyWindow(HWND window) override;
+  bool IsWindow(HWND window) const override;
+  HWND Parent(HWND window) const override;
+  HWND ChildById(HWND parent, int id) const override;
+  int ControlId(HWND window) const override;
+  DWORD Style(HWND window) const override;
+  void SetStyle(HWND window, DWORD style) override;
+  std::string Text(HWND window) const override;
+  void SetText(HWND window, const std::string& text) override;
+  RECT ClientRect(HWND window) const override;
+  RECT WindowRect(HWND window) const override;
+  POINT ClientOrigin(HWND window) const override;
+  void MoveWindow(HWND window, const RECT& rect, bool repaint) override;
+  void ShowWindow(HWND window, bool show) override;
+  bool IsIconic(HWND window) const override;
+  void Invalidate(HWND window, const RECT* rect, bool erase) override;
+  Surface* BeginPaint(HWND window, RECT* invalid) override;
+  void EndPaint(HWND window) override;
+  bool SetTimer(HWND window, UINT_PTR id, UINT milliseconds) override;
+  bool KillTimer(HWND window, UINT_PTR id) override;
+  POINT CursorPos() const override;
+  HCURSOR SetCursor(HCURSOR cursor) override;
+  COLORREF SysColor(int index) const override;
+  int MessageBox(HWND owner, const std::string& text, const std::string& caption,
+                 UINT type) override;
+  LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+  int RunModal(HWND window) override;
+  void QuitModal(HWND window, int code) override;
+
+  struct Window;  // the record of one window, used by the signal handlers
+
+ private:
+  GtkHost();
+  Window* Find(HWND window) const;
+  void SetIcon(Window& window, bool big, HICON icon);
+
+  int m_dpi = 96;
+  std::map<std::uintptr_t, std::unique_ptr<Window>> m_windows;
+  std::uintptr_t m_next = 1;
+  std::map<std::pair<HWND, UINT_PTR>, unsigned> m_timers;
+  HCURSOR m_cursor = nullptr;
+  std::map<HWND, int> m_modalResults;
+};

@@ -1,0 +1,307 @@
+#include "platform/window/host_headless.h"
+
+#include <algorithm>
+
+#include "platform/core/rect.h"
+#include "platform/draw/surface_cairo.h"
+#include "platform/draw/surface_fixed.h"
+#include "platform/window/messages.h"
+#include "platform/window/wnd.h"
+
+struct HeadlessHost::Window {
+  HWND handle;
+  WindowSpec spec;
+  bool visible;
+  bool hasInvalid = false;
+  RECT invalid;
+  std::unique_ptr<Surface> surface;
+  bool painting = false;
+};
+
+HeadlessHost::HeadlessHost(Surfaces surfaces, int dpi) : m_surfaces(surfaces), m_dpi(dpi) {}
+
+HeadlessHost::~HeadlessHost() {
+  if (GetWindowHost() == this) SetWindowHost(nullptr);
+}
+
+HeadlessHost::Window* HeadlessHost::Find(HWND window) const {
+  auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(window));
+  return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+HWND HeadlessHost::CreateWindowFor(const WindowSpec& spec) {
+  if (spec.parent && !Find(spec.parent)) return nullptr;
+  const std::uintptr_t id = m_next++;
+  auto window = std::make_unique<Window>();
+  window->handle = reinterpret_cast<HWND>(id);
+  window->spec = spec;
+  window->visible = (spec.style & WS_VISIBLE) != 0;
+  m_windows[id] = std::move(window);
+  return reinterpret_cast<HWND>(id);
+}
+
+void HeadlessHost::DestroyWindow(HWND window) {
+  Window* record = Find(window);
+  if (!record) return;
+  std::vector<HWND> children;
+  for (auto& entry : m_windows) {
+    if (entry.second->spec.parent == window) children.push_back(entry.second->handle);
+  }
+  for (HWND child : children) DestroyWindow(child);
+  SendMessageA(window, WM_DESTROY, 0, 0);
+  for (auto it = m_timers.begin(); it != m_timers.end();) {
+    it = it->first.first == window ? m_timers.erase(it) : std::next(it);
+  }
+  if (CWnd* object = CWnd::FromHandle(window)) object->UnsubclassWindow();
+  m_windows.erase(reinterpret_cast<std::uintptr_t>(window));
+  auto modal = m_modalResults.find(window);
+  if (modal == m_modalResults.end()) m_modalResults[window] = IDCANCEL;
+}
+
+bool HeadlessHost::IsWindow(HWND window) const { return Find(window) != nullptr; }
+
+HWND HeadlessHost::Parent(HWND window) const {
+  const Window* record = Find(window);
+  return record ? record->spec.parent : nullptr;
+}
+
+HWND HeadlessHost::ChildById(HWND parent, int id) const {
+  for (const auto& entry : m_windows) {
+    if (entry.second->spec.parent == parent && entry.second->spec.id == id) {
+      return entry.second->handle;
+    }
+  }
+  return nullptr;
+}
+
+int HeadlessHost::ControlId(HWND window) const {
+  const Window* record = Find(window);
+  return record ? record->spec.id : 0;
+}
+
+DWORD HeadlessHost::Style(HWND window) const {
+  const Window* record = Find(window);
+  return record ? record->spec.style : 0;
+}
+
+void HeadlessHost::SetStyle(HWND window, DWORD style) {
+  if (Window* record = Find(window)) record->spec.style = style;
+}
+
+std::string HeadlessHost::Text(HWND window) const {
+  const Window* record = Find(window);
+  return record ? record->spec.text : std::string();
+}
+
+void HeadlessHost::SetText(HWND window, const std::string& text) {
+  if (Window* record = Find(window)) record->spec.text = text;
+}
+
+RECT HeadlessHost::ClientRect(HWND window) const {
+  const Window* record = Find(window);
+  if (!record) return RECT{};
+  const RECT& r = record->spec.rect;
+  return RECT{0, 0, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top)};
+}
+
+POINT HeadlessHost::ClientOrigin(HWND window) const {
+  POINT origin;
+  for (const Window* record = Find(window); record; record = Find(record->spec.parent)) {
+    origin.x += record->spec.rect.left;
+    origin.y += record->spec.rect.top;
+  }
+  return origin;
+}
+
+RECT HeadlessHost::WindowRect(HWND window) const {
+  const POINT origin = ClientOrigin(window);
+  RECT rect = ClientRect(window);
+  OffsetRect(&rect, origin.x, origin.y);
+  return rect;
+}
+
+void HeadlessHost::MoveWindow(HWND window, const RECT& rect, bool repaint) {
+  Window* record = Find(window);
+  if (!record) return;
+  const RECT before = ClientRect(window);
+  record->spec.rect = rect;
+  const RECT after = ClientRect(window);
+  if (before.right != after.right || before.bottom != after.bottom) {
+    record->surface.reset();
+    SendMessageA(window, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(static_cast<WORD>(after.right), static_cast<WORD>(after.bottom)));
+  }
+  if (repaint) Invalidate(window, nullptr, true);
+}
+
+void HeadlessHost::ShowWindow(HWND window, bool show) {
+  if (Window* record = Find(window)) record->visible = show;
+}
+
+bool HeadlessHost::IsIconic(HWND window) const {
+  const Window* record = Find(window);
+  return record && (record->spec.style & WS_MINIMIZE);
+}
+
+void HeadlessHost::Invalidate(HWND window, const RECT* rect, bool erase) {
+  Window* record = Find(window);
+  if (!record) return;
+  invalidations.push_back(Invalidation{window, rect == nullptr, rect ? *rect : RECT{}, erase});
+  RECT area = rect ? *rect : ClientRect(window);
+  const RECT client = ClientRect(window);
+  IntersectRect(&area, &area, &client);
+  if (IsRectEmpty(&area)) return;
+  if (record->hasInvalid) {
+    UnionRect(&record->invalid, &record->invalid, &area);
+  } else {
+    record->invalid = area;
+    record->hasInvalid = true;
+  }
+}
+
+void HeadlessHost::EnsureSurface(Window& window) {
+  if (window.surface) return;
+  const RECT client = ClientRect(window.handle);
+  const int width = std::max<int>(1, client.right), height = std::max<int>(1, client.bottom);
+  if (m_surfaces == Surfaces::Fixed) {
+    window.surface = std::make_unique<FixedSurface>(width, height, m_dpi);
+  } else {
+    window.surface = std::make_unique<CairoSurface>(width, height, m_dpi);
+  }
+}
+
+Surface* HeadlessHost::SurfaceOf(HWND window) {
+  Window* record = Find(window);
+  if (!record) return nullptr;
+  EnsureSurface(*record);
+  return record->surface.get();
+}
+
+Surface* HeadlessHost::BeginPaint(HWND window, RECT* invalid) {
+  Window* record = Find(window);
+  if (!record || !record->painting) return nullptr;
+  EnsureSurface(*record);
+  if (invalid) *invalid = record->invalid;
+  record->surface->SetDeviceClip(&record->invalid);
+  return record->surface.get();
+}
+
+void HeadlessHost::EndPaint(HWND window) {
+  Window* record = Find(window);
+  if (!record || !record->surface) return;
+  record->surface->SetDeviceClip(nullptr);
+  record->surface->SelectClipRect(nullptr);
+}
+
+void HeadlessHost::PaintPending() {
+  std::vector<HWND> pending;
+  for (auto& entry : m_windows) {
+    if (entry.second->hasInvalid) pending.push_back(entry.second->handle);
+  }
+  for (HWND window : pending) {
+    Window* record = Find(window);
+    if (!record || !record->hasInvalid) continue;
+    record->painting = true;
+    ++paints;
+    SendMessageA(window, WM_PAINT, 0, 0);
+    if ((record = Find(window))) {
+      record->painting = false;
+      record->hasInvalid = false;
+    }
+  }
+}
+
+void HeadlessHost::Click(HWND window) {
+  Window* record = Find(window);
+  if (!record) return;
+  SendMessageA(window, WM_LBUTTONDOWN, 0, 0);
+  SendMessageA(window, WM_LBUTTONUP, 0, 0);
+  const bool notifies = record->spec.className == "button" ||
+                        (record->spec.className == "static" && (record->spec.style & SS_NOTIFY));
+  if (notifies && record->spec.parent) {
+    const WORD code =
+        static_cast<WORD>(record->spec.className == "button" ? BN_CLICKED : STN_CLICKED);
+    SendMessageA(record->spec.parent, WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(record->spec.id), code),
+                 reinterpret_cast<LPARAM>(window));
+  }
+}
+
+void HeadlessHost::Advance(UINT milliseconds) {
+  const unsigned long long end = m_now + milliseconds;
+  for (;;) {
+    auto next =
+        std::min_element(m_timers.begin(), m_timers.end(),
+                         [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+    if (next == m_timers.end() || next->second.due > end) break;
+    m_now = next->second.due;
+    const auto key = next->first;
+    next->second.due += std::max<UINT>(1, next->second.period);
+    SendMessageA(key.first, WM_TIMER, key.second, 0);
+  }
+  m_now = end;
+}
+
+bool HeadlessHost::SetTimer(HWND window, UINT_PTR id, UINT milliseconds) {
+  if (!Find(window)) return false;
+  timerStarts.push_back(TimerStart{window, id, milliseconds});
+  m_timers[{window, id}] = Timer{milliseconds, m_now + std::max<UINT>(1, milliseconds)};
+  return true;
+}
+
+bool HeadlessHost::KillTimer(HWND window, UINT_PTR id) { return m_timers.erase({window, id}) != 0; }
+
+HCURSOR HeadlessHost::SetCursor(HCURSOR cursor) {
+  cursorChanges.push_back(cursor);
+  const HCURSOR previous = m_currentCursor;
+  m_currentCursor = cursor;
+  return previous;
+}
+
+COLORREF HeadlessHost::SysColor(int index) const {
+  auto it = m_colours.find(index);
+  if (it != m_colours.end()) return it->second;
+  return index == COLOR_WINDOW       ? RGB(255, 255, 255)
+         : index == COLOR_WINDOWTEXT ? RGB(0, 0, 0)
+                                     : RGB(240, 240, 240);
+}
+
+int HeadlessHost::MessageBox(HWND /*owner*/, const std::string& text, const std::string& caption,
+                             UINT type) {
+  messageBoxes.push_back(Box{text, caption, type});
+  return IDOK;
+}
+
+LRESULT HeadlessHost::DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* record = Find(window);
+  switch (message) {
+    case WM_PAINT:
+      if (record && record->painting && record->spec.className == "static") {
+        EnsureSurface(*record);
+        PaintStaticByDefault(record->surface.get(), record->spec, ClientRect(window),
+                             SysColor(COLOR_BTNFACE));
+      }
+      return 0;
+    case WM_SETICON:
+      (wParam == ICON_BIG ? bigIcons : smallIcons)[window] = reinterpret_cast<HICON>(lParam);
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(window, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int HeadlessHost::RunModal(HWND window) {
+  auto it = m_modalResults.find(window);
+  if (it == m_modalResults.end()) return -1;
+  const int code = it->second;
+  m_modalResults.erase(it);
+  return code;
+}
+
+void HeadlessHost::QuitModal(HWND window, int code) { m_modalResults[window] = code; }

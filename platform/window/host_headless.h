@@ -1,0 +1,107 @@
+// A window host without a display, for tests: windows are records, time is a
+// virtual clock that fires timers when advanced, the mouse position is
+// injected, and invalidations, pointer changes and message boxes are kept
+// for inspection. Each window paints into a surface of its own client size:
+// a cairo image, or a fixed surface for exact positions.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/window/host.h"
+
+class HeadlessHost : public WindowHost {
+ public:
+  enum class Surfaces { Cairo, Fixed };
+  struct Invalidation {
+    HWND window;
+    bool whole;  // a null rectangle: the whole client area
+    RECT rect;
+    bool erase;
+  };
+  struct Box {
+    std::string text, caption;
+    UINT type;
+  };
+  struct TimerStart {
+    HWND window;
+    UINT_PTR id;
+    UINT period;
+  };
+
+  explicit HeadlessHost(Surfaces surfaces = Surfaces::Cairo, int dpi = 96);
+  ~HeadlessHost() override;
+
+  // Test controls.
+  void SetCursorPos(POINT point) { m_cursor = point; }
+  // Fires every timer that falls due within the time, in order.
+  void Advance(UINT milliseconds);
+  unsigned long long Now() const { return m_now; }
+  // Sends WM_PAINT to every window with an invalid area (parents first).
+  void PaintPending();
+  // A left click at the current cursor position on the window: a static with
+  // SS_NOTIFY tells its parent (STN_CLICKED); a button tells it BN_CLICKED.
+  void Click(HWND window);
+  Surface* SurfaceOf(HWND window);
+  void SetSysColor(int index, COLORREF colour) { m_colours[index] = colour; }
+
+  std::vector<Invalidation> invalidations;
+  std::vector<HCURSOR> cursorChanges;
+  std::vector<Box> messageBoxes;
+  std::vector<TimerStart> timerStarts;
+  int paints = 0;
+  std::map<HWND, HICON> bigIcons, smallIcons;
+
+  // WindowHost
+  int Dpi() const override { return m_dpi; }
+  HWND CreateWindowFor(const WindowSpec& spec) override;
+  void DestroyWindow(HWND window) override;
+  bool IsWindow(HWND window) const override;
+  HWND Parent(HWND window) const override;
+  HWND ChildById(HWND parent, int id) const override;
+  int ControlId(HWND window) const override;
+  DWORD Style(HWND window) const override;
+  void SetStyle(HWND window, DWORD style) override;
+  std::string Text(HWND window) const override;
+  void SetText(HWND window, const std::string& text) override;
+  RECT ClientRect(HWND window) const override;
+  RECT WindowRect(HWND window) const override;
+  POINT ClientOrigin(HWND window) const override;
+  void MoveWindow(HWND window, const RECT& rect, bool repaint) override;
+  void ShowWindow(HWND window, bool show) override;
+  bool IsIconic(HWND window) const override;
+  void Invalidate(HWND window, const RECT* rect, bool erase) override;
+  Surface* BeginPaint(HWND window, RECT* invalid) override;
+  void EndPaint(HWND window) override;
+  bool SetTimer(HWND window, UINT_PTR id, UINT milliseconds) override;
+  bool KillTimer(HWND window, UINT_PTR id) override;
+  POINT CursorPos() const override { return m_cursor; }
+  HCURSOR SetCursor(HCURSOR cursor) override;
+  COLORREF SysColor(int index) const override;
+  int MessageBox(HWND owner, const std::string& text, const std::string& caption,
+                 UINT type) override;
+  LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+  int RunModal(HWND window) override;
+  void QuitModal(HWND window, int code) override;
+
+ private:
+  struct Window;
+  struct Timer {
+    UINT period;
+    unsigned long long due;
+  };
+  Window* Find(HWND window) const;
+  void EnsureSurface(Window& window);
+
+  Surfaces m_surfaces;
+  int m_dpi;
+  std::map<std::uintptr_t, std::unique_ptr<Window>> m_windows;
+  std::uintptr_t m_next = 1;
+  std::map<std::pair<HWND, UINT_PTR>, Timer> m_timers;
+  unsigned long long m_now = 0;
+  POINT m_cursor;
+  HCURSOR m_currentCursor = nullptr;
+  std::map<int, COLORREF> m_colours;
+  std::map<HWND, int> m_modalResults;
+};

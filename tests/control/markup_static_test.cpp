@@ -1,0 +1,259 @@
+// The markup static control on the headless host: lazy layout, the hover
+// timer, invalidations, the pointer and clicks.
+#include "control/markup_static.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/draw/surface_fixed.h"
+#include "platform/window/host_headless.h"
+
+namespace {
+
+constexpr int kStaticId = 1000;
+
+class MarkupStaticTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = std::make_unique<HeadlessHost>(HeadlessHost::Surfaces::Fixed);
+    SetWindowHost(host.get());
+    frame = host->CreateWindowFor(WindowSpec{"#frame", "Test", WS_VISIBLE, 0, {100, 50, 400, 250}});
+    WindowSpec spec{"static", "Static", WS_CHILD | WS_VISIBLE, 0, {10, 20, 290, 180},
+                    frame,    kStaticId};
+    staticWindow = host->CreateWindowFor(spec);
+    control = std::make_unique<CMarkupStatic>();
+    ASSERT_TRUE(control->SubclassWindow(staticWindow));
+  }
+  void TearDown() override {
+    control.reset();
+    SetWindowHost(nullptr);
+  }
+
+  // The owner's protocol for new markup.
+  void Show(const char* markup) {
+    control->m_strMarkup = markup;
+    control->m_bLaidOut = 0;
+    control->InvalidateRect(nullptr, TRUE);
+  }
+  CTextRun& Link(int i) { return *static_cast<CTextRun*>(control->m_painter.m_arrLinks[i]); }
+  CTextRun* FirstRun() { return static_cast<CTextRun*>(control->m_painter.m_arrRuns[0]); }
+  // Puts the mouse at a point of the control's client area.
+  void MoveTo(POINT client) {
+    const POINT origin = host->ClientOrigin(staticWindow);
+    host->SetCursorPos(POINT{origin.x + client.x, origin.y + client.y});
+  }
+  POINT Inside(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+  std::vector<HeadlessHost::Invalidation> InvalidationsSince(size_t first) {
+    return {host->invalidations.begin() + static_cast<long>(first), host->invalidations.end()};
+  }
+
+  std::unique_ptr<HeadlessHost> host;
+  HWND frame = nullptr, staticWindow = nullptr;
+  std::unique_ptr<CMarkupStatic> control;
+};
+
+TEST_F(MarkupStaticTest, SubclassingAddsNotifyAndKeepsOtherStyles) {
+  EXPECT_EQ(host->Style(staticWindow), WS_CHILD | WS_VISIBLE | SS_NOTIFY);
+}
+
+TEST_F(MarkupStaticTest, ConstructionReadsTheFaceColourAndNothingIsLaidOutBeforeAPaint) {
+  EXPECT_EQ(control->m_clrBackground, RGB(240, 240, 240));
+  EXPECT_EQ(control->m_clrHover, RGB(255, 0, 0));
+  EXPECT_TRUE(control->m_bHoverUnderline);
+  Show("hello <a href=x>link</a>");
+  EXPECT_EQ(control->m_painter.m_arrRuns.GetSize(), 0);
+  EXPECT_FALSE(control->m_bLaidOut);
+  host->PaintPending();
+  EXPECT_TRUE(control->m_bLaidOut);
+  EXPECT_EQ(control->m_painter.m_arrRuns.GetSize(), 2);
+}
+
+TEST_F(MarkupStaticTest, PaintLaysOutWithinTheMarginAndFillsTheWholeClientArea) {
+  Show("x");
+  host->invalidations.clear();
+  control->InvalidateRect(&(const RECT&)RECT{0, 0, 10, 10}, TRUE);
+  auto& surface = static_cast<FixedSurface&>(*host->SurfaceOf(staticWindow));
+  host->PaintPending();
+  const CTextRun& run = *FirstRun();
+  EXPECT_EQ(run.m_rect.left, 5);  // the client rectangle less 5 on every side
+  bool filledWhole = false;
+  for (const auto& call : surface.Calls()) {
+    if (call.kind == FixedSurface::CallKind::FillSolidRect) {
+      filledWhole = call.rect == RECT{0, 0, 280, 160} && call.colour == RGB(240, 240, 240);
+    }
+  }
+  EXPECT_TRUE(filledWhole);
+  RECT box = surface.ClipBox();
+  EXPECT_EQ(box, (RECT{0, 0, 280, 160}));  // painting ended: no clip left behind
+}
+
+TEST_F(MarkupStaticTest, OwnerProtocolAndResizeEachLeadToExactlyOneNewLayout) {
+  Show("one");
+  host->PaintPending();
+  CTextRun* first = FirstRun();
+  control->Invalidate();
+  host->PaintPending();
+  EXPECT_EQ(FirstRun(), first);  // a plain repaint only draws
+
+  Show("two");
+  host->PaintPending();
+  CTextRun* second = FirstRun();
+  EXPECT_NE(second, first);
+  EXPECT_STREQ(second->m_strText, "two");
+  control->Invalidate();
+  host->PaintPending();
+  EXPECT_EQ(FirstRun(), second);
+
+  control->MoveWindow(10, 20, 200, 100);
+  EXPECT_FALSE(control->m_bLaidOut);
+  ASSERT_FALSE(host->invalidations.empty());
+  EXPECT_TRUE(host->invalidations.back().whole);
+  host->PaintPending();
+  EXPECT_NE(FirstRun(), second);
+  EXPECT_TRUE(control->m_bLaidOut);
+}
+
+TEST_F(MarkupStaticTest, TimerStartsOnlyAfterAPaintThatLeftLinks) {
+  Show("no links here");
+  host->PaintPending();
+  EXPECT_TRUE(host->timerStarts.empty());
+  Show("a <a href=x>link</a>");
+  host->PaintPending();
+  ASSERT_EQ(host->timerStarts.size(), 1u);
+  EXPECT_EQ(host->timerStarts[0].window, staticWindow);
+  EXPECT_EQ(host->timerStarts[0].id, 101u);
+  EXPECT_EQ(host->timerStarts[0].period, 100u);
+  control->Invalidate();
+  host->PaintPending();
+  EXPECT_EQ(host->timerStarts.size(), 2u);  // every such paint restarts it
+}
+
+TEST_F(MarkupStaticTest, HoverInvalidatesExactlyWhatChangedAndSwapsThePointer) {
+  ASSERT_NE(control->m_hHandCursor, nullptr);
+  Show("<a href=first>aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk</a> plain");
+  host->PaintPending();
+  ASSERT_GE(control->m_painter.m_arrLinks.GetSize(), 2);
+  const HCURSOR before = host->SetCursor(nullptr);
+  host->SetCursor(before);
+  host->cursorChanges.clear();
+
+  MoveTo(Inside(Link(0).m_rect));
+  size_t mark = host->invalidations.size();
+  host->Advance(100);
+  auto changed = InvalidationsSince(mark);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].rect, Link(0).m_rect);
+  EXPECT_TRUE(changed[0].erase);
+  EXPECT_TRUE(Link(0).m_bHover);
+  ASSERT_EQ(host->cursorChanges.size(), 1u);
+  EXPECT_EQ(host->cursorChanges[0], control->m_hHandCursor);
+
+  mark = host->invalidations.size();
+  host->Advance(300);  // resting on the link changes nothing
+  EXPECT_TRUE(InvalidationsSince(mark).empty());
+  EXPECT_EQ(host->cursorChanges.size(), 1u);
+
+  MoveTo(Inside(Link(1).m_rect));  // onto the second piece of the same link
+  mark = host->invalidations.size();
+  host->Advance(100);
+  changed = InvalidationsSince(mark);
+  ASSERT_EQ(changed.size(), 1u);
+  RECT both;
+  UnionRect(&both, &Link(0).m_rect, &Link(1).m_rect);
+  EXPECT_EQ(changed[0].rect, both);
+  EXPECT_EQ(host->cursorChanges.size(), 1u);  // still the hand
+
+  EXPECT_TRUE(control->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(staticWindow),
+                                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  EXPECT_EQ(host->cursorChanges.back(), control->m_hHandCursor);
+
+  MoveTo(POINT{-50, -50});
+  mark = host->invalidations.size();
+  host->Advance(100);
+  changed = InvalidationsSince(mark);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].rect, Link(1).m_rect);
+  EXPECT_EQ(host->cursorChanges.back(), before);  // the pointer from before comes back
+  EXPECT_FALSE(control->m_bOverLink);
+  EXPECT_FALSE(control->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(staticWindow), 0));
+}
+
+TEST_F(MarkupStaticTest, LinksReplacedByPlainMarkupUnderTheMouse) {
+  Show("<a href=x>link</a>");
+  host->PaintPending();
+  MoveTo(Inside(Link(0).m_rect));
+  host->Advance(100);
+  ASSERT_TRUE(control->m_bOverLink);
+  Show("plain text");
+  host->PaintPending();
+  const size_t changes = host->cursorChanges.size();
+  host->Advance(100);
+  EXPECT_FALSE(control->m_bOverLink);
+  EXPECT_EQ(host->cursorChanges.size(), changes + 1);  // the stored cursor is set again
+  host->Advance(500);
+  EXPECT_EQ(host->cursorChanges.size(), changes + 1);
+}
+
+TEST_F(MarkupStaticTest, ResizeClearsHoverUntilTheNextTick) {
+  Show("<a href=x>link</a>");
+  host->PaintPending();
+  MoveTo(Inside(Link(0).m_rect));
+  host->Advance(100);
+  control->MoveWindow(10, 20, 250, 150);
+  host->PaintPending();
+  EXPECT_FALSE(Link(0).m_bHover);
+}
+
+TEST_F(MarkupStaticTest, TinyClientAreaIsLaidOutWithoutHarm) {
+  for (int size : {1, 2, 10, 11}) {  // the shrunk rectangle is inverted, empty, then one unit
+    control->MoveWindow(10, 20, size, size);
+    Show("some <a href=x>text</a> to wrap");
+    host->PaintPending();
+    EXPECT_TRUE(control->m_bLaidOut) << size;
+    EXPECT_GT(control->m_painter.m_arrRuns.GetSize(), 0) << size;
+  }
+  control->MoveWindow(10, 20, 0, 0);  // nothing left to paint
+  Show("x");
+  host->PaintPending();
+  EXPECT_FALSE(control->m_bLaidOut);
+}
+
+class MissingHandCursor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = testing::TempDir() + "tessello-no-help";
+    std::system(("mkdir -p '" + folder + "'").c_str());
+    setenv("TESSELLO_WINDOWS_DIR", folder.c_str(), 1);
+  }
+  void TearDown() override { unsetenv("TESSELLO_WINDOWS_DIR"); }
+  std::string folder;
+};
+
+TEST_F(MissingHandCursor, HoverStillColoursAndThePointerNeverChanges) {
+  HeadlessHost host(HeadlessHost::Surfaces::Fixed);
+  SetWindowHost(&host);
+  HWND window = host.CreateWindowFor(WindowSpec{"static", "", WS_VISIBLE, 0, {0, 0, 300, 100}});
+  {
+    CMarkupStatic control;
+    EXPECT_EQ(control.m_hHandCursor, nullptr);
+    control.SubclassWindow(window);
+    control.m_strMarkup = "<a href=x>link</a>";
+    control.Invalidate();
+    host.PaintPending();
+    auto& link = *static_cast<CTextRun*>(control.m_painter.m_arrLinks[0]);
+    host.SetCursorPos(POINT{link.m_rect.left + 1, link.m_rect.top + 1});
+    host.Advance(100);
+    EXPECT_TRUE(link.m_bHover);
+    EXPECT_TRUE(control.m_bOverLink);
+    host.SetCursorPos(POINT{-1, -1});
+    host.Advance(100);
+    EXPECT_FALSE(link.m_bHover);
+    EXPECT_TRUE(host.cursorChanges.empty());
+    EXPECT_FALSE(control.SendMessage(WM_SETCURSOR, 0, 0));
+  }
+  SetWindowHost(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// tessello-label: markup from a file or standard input, shown in a
+// resizable window that holds one markup static control filling it.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "control/markup_static.h"
+#include "platform/draw/text_codec.h"
+#include "platform/window/host_gtk.h"
+
+namespace {
+
+constexpr int kLabelId = 100;
+
+// The frame keeps the control filling its client area.
+class CLabelFrame : public CWnd {
+ public:
+  CMarkupStatic m_label;
+
+ protected:
+  void OnSize(UINT /*type*/, int width, int height) {
+    if (m_label.IsWindow()) m_label.MoveWindow(0, 0, width, height, TRUE);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CLabelFrame, CWnd)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+bool ReadAll(const char* path, std::string& text) {
+  std::ostringstream contents;
+  if (!path || std::string(path) == "-") {
+    contents << std::cin.rdbuf();
+  } else {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    contents << file.rdbuf();
+  }
+  text = contents.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::unique_ptr<GtkHost> host = GtkHost::OpenOrExit(&argc, &argv);
+  SetWindowHost(host.get());
+  AfxSetAppName("Tessello Label");
+
+  bool utf8 = false;
+  const char* path = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--utf8") {
+      utf8 = true;
+    } else if (arg == "--help") {
+      std::printf(
+          "usage: tessello-label [--utf8] [FILE]\nShows markup from FILE or standard input.\n");
+      return 0;
+    } else {
+      path = argv[i];
+    }
+  }
+  std::string markup;
+  if (!ReadAll(path, markup)) {
+    std::fprintf(stderr, "tessello-label: cannot read '%s'\n", path);
+    return 2;
+  }
+  if (utf8) markup = Utf8ToWindows1252(markup);
+
+  CLabelFrame frame;
+  frame.CreateEx(WindowSpec{"#frame", "Tessello Label", WS_OVERLAPPED | WS_THICKFRAME, 0,
+                            RECT{0, 0, 420, 220}});
+  WindowSpec labelSpec{"static",     "",      WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 420, 220},
+                       frame.m_hWnd, kLabelId};
+  frame.m_label.SubclassWindow(host->CreateWindowFor(labelSpec));
+  frame.m_label.m_strMarkup = CString(markup);
+  frame.m_label.m_bLaidOut = 0;
+  frame.m_label.InvalidateRect(nullptr, TRUE);
+  frame.ShowWindow(1);
+  host->RunModal(frame.m_hWnd);
+  return 0;
+}
