@@ -1,13 +1,15 @@
 // The hyperlink launcher of the markup static control.
+#include "control/launcher.h"
+
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "control/markup_static.h"
 #include "platform/core/mbstring.h"
 #include "platform/shell/shell.h"
 
 namespace {
-
-constexpr int kCommandBuffer = 520;  // class name, then key path, then the command line
 
 // Ends the command line in front of the argument placeholder, quoted or not.
 void CutPlaceholder(char* command) {
@@ -55,6 +57,27 @@ const char* ErrorText(UINT code) {
 
 }  // namespace
 
+// The target must arrive as one argument of its own: the arguments of the
+// line are those of the command, then exactly the target. A command whose
+// quote is still open at the cut would swallow it, so that quote is closed.
+bool BuildLinkCommand(char (&command)[kLinkCommandBuffer], const CString& target) {
+  CutPlaceholder(command);
+  const std::string cut = command;
+  // Without a program of its own the line would start the target itself.
+  if (command_line::Split(cut).empty()) return false;
+  const std::string argument = " " + command_line::Quote(target.str());
+  for (const std::string& prefix : {cut, cut + "\""}) {
+    const std::string line = prefix + argument;
+    std::vector<std::string> arguments = command_line::Split(line);
+    if (arguments.empty() || arguments.back() != target.str()) continue;
+    arguments.pop_back();
+    if (arguments != command_line::Split(prefix) || line.size() + 1 > kLinkCommandBuffer) continue;
+    lstrcpyA(command, line.c_str());
+    return true;
+  }
+  return false;
+}
+
 UINT CMarkupStatic::OpenLink(const CString& target, int show) {
   // A target that begins with '-' would reach the browser as an option.
   if (target.GetAt(0) == '-') return SE_ERR_FNF;
@@ -62,18 +85,12 @@ UINT CMarkupStatic::OpenLink(const CString& target, int show) {
       ShellExecuteA(nullptr, "open", target, nullptr, nullptr, show)));
   if (shell > 32) return shell;
 
-  char command[kCommandBuffer];
+  char command[kLinkCommandBuffer];
   if (ReadRegistryValue(HKEY_CLASSES_ROOT, ".htm", command) != ERROR_SUCCESS) return shell;
   lstrcatA(command, "\\shell\\open\\command");
   if (ReadRegistryValue(HKEY_CLASSES_ROOT, command, command) != ERROR_SUCCESS) return shell;
-  CutPlaceholder(command);
-
-  // Quoted by the rules the command line is split by, so that the target
-  // arrives as exactly one argument whatever blanks or quotes it holds.
-  const std::string argument = command_line::Quote(target.str());
-  if (std::strlen(command) + 1 + argument.size() + 1 > kCommandBuffer) return shell;
-  lstrcatA(command, " ");
-  lstrcatA(command, argument.c_str());
+  // A line that would not fit the buffer is refused; the shell's result stands.
+  if (!BuildLinkCommand(command, target)) return shell;
   return WinExec(command, static_cast<UINT>(show));
 }
 

@@ -97,30 +97,10 @@ bool ExpandFieldCodes(const std::string& arg, std::string& out, bool& wholePlace
   return !out.empty();
 }
 
-// The command of the application's desktop file, parsed as GIO parses it
-// (g_shell_parse_argv only reads; nothing is run) and written back by the
-// Windows rules. The program is always quoted, the placeholder too when it
-// stands alone. False when the command cannot be written that way.
 bool CommandFor(GAppInfo* app, std::string& command) {
   if (!G_IS_DESKTOP_APP_INFO(app)) return false;
   std::unique_ptr<char, GFree> exec(g_desktop_app_info_get_string(G_DESKTOP_APP_INFO(app), "Exec"));
-  if (!exec) return false;
-  int argc = 0;
-  char** raw = nullptr;
-  if (!g_shell_parse_argv(exec.get(), &argc, &raw, nullptr)) return false;
-  const std::unique_ptr<char*, GStrvFree> argv(raw);
-  const std::string program = argv.get()[0];
-  // The program is read up to its closing quote, so it cannot hold one.
-  if (program.empty() || program.find('"') != std::string::npos) return false;
-  command = "\"" + program + "\"";
-  for (int i = 1; i < argc; ++i) {
-    std::string arg;
-    bool whole = false;
-    if (!ExpandFieldCodes(argv.get()[i], arg, whole)) continue;
-    command += ' ';
-    command += whole ? std::string("\"%1\"") : command_line::Quote(arg);
-  }
-  return true;
+  return exec && command_line::FromDesktopExec(exec.get(), command);
 }
 
 struct Node {
@@ -175,6 +155,29 @@ bool PathOf(HKEY key, Path& path) {
 }
 
 }  // namespace
+
+// The command is parsed as GIO parses it (g_shell_parse_argv only reads;
+// nothing is run) and written back by the Windows rules. The program is
+// always quoted, the placeholder too when it stands alone.
+bool command_line::FromDesktopExec(const char* exec, std::string& command) {
+  if (!exec) return false;
+  int argc = 0;
+  char** raw = nullptr;
+  if (!g_shell_parse_argv(exec, &argc, &raw, nullptr)) return false;
+  const std::unique_ptr<char*, GStrvFree> argv(raw);
+  const std::string program = argv.get()[0];
+  // The program is read up to its closing quote, so it cannot hold one.
+  if (program.empty() || program.find('"') != std::string::npos) return false;
+  command = "\"" + program + "\"";
+  for (int i = 1; i < argc; ++i) {
+    std::string arg;
+    bool whole = false;
+    if (!ExpandFieldCodes(argv.get()[i], arg, whole)) continue;
+    command += ' ';
+    command += whole ? std::string("\"%1\"") : command_line::Quote(arg);
+  }
+  return true;
+}
 
 // Open keys may also serve as the root of a further open, as on the platform.
 LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD /*options*/, DWORD access, PHKEY result) {

@@ -111,4 +111,8 @@ namespace command_line {
 std::vector<std::string> Split(const std::string& line);
 // The argument written so that Split gives it back whole as one argument.
 std::string Quote(const std::string& argument);
+// A desktop entry's Exec line written the Windows way, as the registry view
+// shows it: the file and URL field codes become "%1", other codes go. False
+// when the line cannot be parsed or written so.
+bool FromDesktopExec(const char* exec, std::string& command);
 }  // namespace command_line
