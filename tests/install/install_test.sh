@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a desktop needs:
+# the three programs, the desktop entry and the demo icon in two sizes.
+# usage: install_test.sh CMAKE BUILD_DIR
+set -uo pipefail
+cmake=$1
+build=$2
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessello-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+  cat "$work/install.log" >&2
+  echo "FAIL: cmake --install failed" >&2
+  exit 1
+fi
+
+for program in tessello-demo tessello-render tessello-label; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
+done
+
+desktop=$prefix/share/applications/tessello-demo.desktop
+if [ -f "$desktop" ]; then
+  # Each key the menu relies on, as a whole line.
+  for line in '[Desktop Entry]' 'Name=Tessello Demo' 'Exec=tessello-demo' 'Icon=tessello-demo' \
+    'Type=Application' 'Categories=Development;Utility;'; do
+    grep -qxF -- "$line" "$desktop" || fail "desktop entry lacks the line '$line'"
+  done
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+  else
+    echo "note: desktop-file-validate not found; the entry was checked line by line only"
+  fi
+else
+  fail "share/applications/tessello-demo.desktop is missing"
+fi
+
+# Width and height of a PNG, read from its IHDR chunk; empty if it is no PNG.
+png_size() {
+  local signature
+  signature=$(od -An -tx1 -N8 "$1" | tr -d ' \n')
+  [ "$signature" = 89504e470d0a1a0a ] || return 0
+  od -An -tu1 -j16 -N8 "$1" |
+    awk '{ printf "%dx%d\n", (($1*256+$2)*256+$3)*256+$4, (($5*256+$6)*256+$7)*256+$8 }'
+}
+
+for size in 32 16; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/tessello-demo.png
+  if [ ! -f "$icon" ]; then
+    fail "the ${size}x${size} icon is missing"
+    continue
+  fi
+  got=$(png_size "$icon")
+  [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is '${got:-no PNG}'"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "installed files are complete"
