@@ -41,12 +41,10 @@ LONG Add(long long a, long long b) {
   return static_cast<LONG>(std::clamp<long long>(a + b, INT32_MIN, INT32_MAX));
 }
 
-void PlacePiece(CDC* dc, const CTextRun& run, const CString& text, LineState& line,
+void PlacePiece(CDC* dc, const CTextRun& run, const CString& text, int ascent, LineState& line,
                 CObArray& placed, CObArray* links) {
   const SIZE size = Measure(dc, text, text.GetLength());
-  const int ascent = Ascent(dc);
-  auto piece = std::make_unique<CTextRun>(run);
-  piece->m_strText = text;
+  auto piece = std::make_unique<CTextRun>(run, text);
   piece->m_rect = RECT{line.x, line.y, Add(line.x, size.cx), Add(line.y, size.cy)};
   piece->m_nAscent = ascent;
   piece->m_nLine = line.lineId;
@@ -91,16 +89,33 @@ CTextRun* RunAt(const CObArray& array, int index) {
 // that every comparison comes out as it would on a measured extent.
 long long Saturated(long long width) { return std::min<long long>(width, INT32_MAX); }
 
-// The advances of the selected font's 256 bytes.
-class Advances {
+// What the font of a style depends on: runs that agree on it get the same
+// font from the context, so they share its advances and ascent.
+bool SameFont(const CTextStyle& a, const CTextStyle& b) {
+  return a.m_dPointSize == b.m_dPointSize && a.m_bBold == b.m_bBold && a.m_bItalic == b.m_bItalic &&
+         a.m_bUnderline == b.m_bUnderline && (a.m_nCharSet & 0xFF) == (b.m_nCharSet & 0xFF) &&
+         a.m_strFace == b.m_strFace;
+}
+
+// The advances of the selected font's 256 bytes and its ascent, read again
+// only when the font's style changes within the layout.
+class FontMetrics {
  public:
-  void Load(CDC* dc) {
+  void Load(CDC* dc, const CTextStyle& style) {
+    if (m_loaded && SameFont(style, m_style)) return;
     if (!::GetCharWidth32A(dc->m_hAttribDC, 0, 255, m_widths)) std::fill_n(m_widths, 256, 0);
+    m_ascent = Ascent(dc);
+    m_style = style;
+    m_loaded = true;
   }
   int Of(char ch) const { return m_widths[static_cast<unsigned char>(ch)]; }
+  int AscentOf() const { return m_ascent; }
 
  private:
+  bool m_loaded = false;
+  CTextStyle m_style;
   int m_widths[256];
+  int m_ascent = 0;
 };
 
 // Trimming a trial one trailing word or one trailing non-letter at a time
@@ -120,7 +135,8 @@ struct Fit {
 
 // The whole rest if it ends strictly left of the right edge; else the longest
 // trial that trimming reaches and that does.
-Fit FitCandidate(const char* text, int begin, int end, long long space, const Advances& advances) {
+Fit FitCandidate(const char* text, int begin, int end, long long space,
+                 const FontMetrics& advances) {
   long long width = 0;
   int lastBreak = begin;
   for (int q = begin; q < end; ++q) {
@@ -134,7 +150,7 @@ Fit FitCandidate(const char* text, int begin, int end, long long space, const Ad
 // A word alone on its line: the longest prefix ending at or before the right
 // edge, and at least one byte.
 int BreakBetweenBytes(const char* text, int begin, int end, long long space,
-                      const Advances& advances) {
+                      const FontMetrics& advances) {
   long long width = advances.Of(text[begin]);
   int q = begin + 1;
   for (; q < end; ++q) {
@@ -145,7 +161,7 @@ int BreakBetweenBytes(const char* text, int begin, int end, long long space,
 }
 
 void LayoutSegment(CDC* dc, const CTextRun& run, const char* text, int begin, int end,
-                   const RECT& rect, const Advances& advances, LineState& line, CObArray& placed,
+                   const RECT& rect, const FontMetrics& advances, LineState& line, CObArray& placed,
                    CObArray* links) {
   while (begin < end) {
     const long long space = static_cast<long long>(rect.right) - line.x;
@@ -154,7 +170,8 @@ void LayoutSegment(CDC* dc, const CTextRun& run, const char* text, int begin, in
       fit.end = BreakBetweenBytes(text, begin, end, space, advances);
     }
     if (fit.end > begin) {
-      PlacePiece(dc, run, CString(text + begin, fit.end - begin), line, placed, links);
+      PlacePiece(dc, run, CString(text + begin, fit.end - begin), advances.AscentOf(), line, placed,
+                 links);
       begin = fit.end;
     }
     if (fit.wrapped) {
@@ -213,7 +230,7 @@ void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId) {
 void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CObArray* links) {
   FontSession fonts(dc);
   LineState line{rect.left, rect.top};
-  Advances advances;
+  FontMetrics metrics;
   for (int i = 0; i < runs.GetSize(); ++i) {
     const CTextRun& run = *RunAt(runs, i);
     const std::string& text = run.m_strText.str();
@@ -224,9 +241,9 @@ void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CO
       const size_t end = broken ? marker : text.size();
       if (!broken && begin > 0 && begin == end) break;
       fonts.Use(run.m_style.CreateFont(dc));
-      advances.Load(dc);
+      metrics.Load(dc, run.m_style);
       LayoutSegment(dc, run, text.data(), static_cast<int>(begin), static_cast<int>(end), rect,
-                    advances, line, placed, links);
+                    metrics, line, placed, links);
       if (!broken) break;
       EndLine(dc, placed, rect, line);
       ++line.lineId;

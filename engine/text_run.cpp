@@ -14,6 +14,18 @@ CTextRun::CTextRun(const CTextRun& other)
   m_style = other.m_style;
 }
 
+CTextRun::CTextRun(const CTextRun& other, const CString& text)
+    : CObject(other),
+      m_strText(text),
+      m_rect(other.m_rect),
+      m_nAscent(other.m_nAscent),
+      m_nAlign(other.m_nAlign),
+      m_nLine(other.m_nLine),
+      m_strHref(other.m_strHref),
+      m_bHover(other.m_bHover) {
+  m_style = other.m_style;
+}
+
 CTextRun::~CTextRun() = default;
 
 void ClearObArray(CObArray& array) {

@@ -10,6 +10,9 @@ class CTextRun : public CObject {
  public:
   CTextRun();
   CTextRun(const CTextRun& other);
+  // A copy of every field but the text, which is `text` instead: a piece of
+  // a long run costs its own length, not the run's.
+  CTextRun(const CTextRun& other, const CString& text);
   CTextRun& operator=(const CTextRun& other) = delete;
   ~CTextRun() override;
 

@@ -99,6 +99,7 @@ struct Font {
   std::array<unsigned long, 256> glyph{};
   std::array<int, 256> advance{};
   std::array<bool, 256> box{};
+  int maxAdvance = 0;
 
   Font() = default;
   Font(const Font&) = delete;
@@ -334,6 +335,7 @@ void BuildTables(Font& font) {
     cairo_scaled_font_glyph_extents(font.scaled, &glyph, 1, &extents);
     font.advance[b] = static_cast<int>(RoundToInt(extents.x_advance, 0, 8LL * font.em));
   }
+  font.maxAdvance = *std::max_element(font.advance.begin(), font.advance.end());
 }
 
 class FontCache {
@@ -556,7 +558,7 @@ TEXTMETRICA CairoSurface::TextMetrics() {
   metrics.tmInternalLeading = std::max(0, metrics.tmHeight - font.em);
   metrics.tmExternalLeading = font.lineGap;
   metrics.tmAveCharWidth = font.advance['x'];
-  metrics.tmMaxCharWidth = *std::max_element(font.advance.begin(), font.advance.end());
+  metrics.tmMaxCharWidth = font.maxAdvance;
   metrics.tmWeight = font.request.weight;
   metrics.tmItalic = font.request.italic;
   metrics.tmUnderlined = font.request.underline;

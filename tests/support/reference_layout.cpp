@@ -73,7 +73,7 @@ void LayoutRunText(CDC* dc, const CTextRun& run, const RECT& rect, LineState& li
       candidate = BreakBetweenBytes(dc, remaining, line.x, rect.right);
     }
     if (!candidate.IsEmpty()) {
-      PlacePiece(dc, run, candidate, line, placed, links);
+      PlacePiece(dc, run, candidate, Ascent(dc), line, placed, links);
       remaining = remaining.Mid(candidate.GetLength());
     }
     if (wrapped) {
