@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/draw/surface_fixed.h"
+#include "tests/support/alloc_failure.h"
 #include "tests/support/run_dump.h"
 
 // Fixed-surface metrics at 96 dpi: 10 points give ascent 13, height 16 and
@@ -220,6 +223,59 @@ TEST_F(PainterTest, SampleMarkupLaysOutAsTheDemoShowsIt) {
   EXPECT_EQ(Link(0).m_nAlign, 0);
   CTextRun* hit = nullptr;
   EXPECT_TRUE(painter.HitTest(POINT{Link(0).m_rect.left + 1, Link(0).m_rect.top + 1}, hit));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PainterFaults, FailedAllocationInAPaintRestoresTheContext) {
+  FixedSurface surface(400, 200);
+  surface.SetRecording(false);
+  CDC dc(&surface);
+  CMarkupPainter painter;
+  painter.Layout(&dc, "<b>one</b> <i>two</i> <a href=x>three</a> <font size=7>four</font>",
+                 CTextStyle(), RECT{5, 5, 395, 195}, 0);
+  const HFONT font = surface.SelectedFont();
+  surface.SetTextColor(RGB(1, 2, 3));
+  const size_t live = LiveObjectCount();
+  for (long successes = 0;; ++successes) {
+    alloc_failure::FailAfter(successes);
+    try {
+      painter.Draw(&dc, RGB(255, 0, 0), 1);
+    } catch (const std::bad_alloc&) {
+    }
+    alloc_failure::Disarm();
+    EXPECT_EQ(surface.SelectedFont(), font) << successes;
+    EXPECT_EQ(surface.TextColor(), RGB(1, 2, 3)) << successes;
+    EXPECT_EQ(LiveObjectCount(), live) << successes;
+    if (!alloc_failure::Fired()) break;
+    ASSERT_LT(successes, 10000);
+  }
+}
+
+TEST(PainterFaults, FailedAllocationInALayoutLeavesNothingBehind) {
+  FixedSurface surface(400, 200);
+  surface.SetRecording(false);
+  CDC dc(&surface);
+  const HFONT font = surface.SelectedFont();
+  const size_t live = LiveObjectCount();
+  for (long successes = 0;; ++successes) {
+    {
+      CMarkupPainter painter;
+      alloc_failure::FailAfter(successes);
+      try {
+        painter.Layout(&dc, "a <font color=red>b<br>c</font> <a href=x>d e f</a>", CTextStyle(),
+                       RECT{5, 5, 40, 195}, 0);
+      } catch (const std::bad_alloc&) {
+      }
+      alloc_failure::Disarm();
+    }
+    EXPECT_EQ(surface.SelectedFont(), font) << successes;
+    EXPECT_EQ(LiveObjectCount(), live) << successes;
+    if (!alloc_failure::Fired()) break;
+    ASSERT_LT(successes, 10000);
+  }
 }
 
 }  // namespace
