@@ -60,6 +60,19 @@ void HeadlessHost::DestroyWindow(HWND window) {
 
 bool HeadlessHost::IsWindow(HWND window) const { return Find(window) != nullptr; }
 
+std::vector<HWND> HeadlessHost::Children(HWND parent) const {
+  std::vector<HWND> children;  // the map's keys grow with every window made
+  for (const auto& entry : m_windows) {
+    if (entry.second->spec.parent == parent) children.push_back(entry.second->handle);
+  }
+  return children;
+}
+
+const WindowSpec* HeadlessHost::Spec(HWND window) const {
+  const Window* record = Find(window);
+  return record ? &record->spec : nullptr;
+}
+
 HWND HeadlessHost::Parent(HWND window) const {
   const Window* record = Find(window);
   return record ? record->spec.parent : nullptr;
@@ -135,7 +148,12 @@ void HeadlessHost::MoveWindow(HWND window, const RECT& rect, bool repaint) {
 }
 
 void HeadlessHost::ShowWindow(HWND window, bool show) {
-  if (Window* record = Find(window)) record->visible = show;
+  Window* record = Find(window);
+  if (!record) return;
+  record->visible = show;
+  // As on the platform, the style's visible bit follows.
+  record->spec.style =
+      show ? (record->spec.style | WS_VISIBLE) : (record->spec.style & ~WS_VISIBLE);
 }
 
 bool HeadlessHost::IsIconic(HWND window) const {
@@ -182,7 +200,9 @@ Surface* HeadlessHost::BeginPaint(HWND window, RECT* invalid) {
   if (!record || !record->painting) return nullptr;
   EnsureSurface(*record);
   if (invalid) *invalid = record->invalid;
-  record->surface->SetDeviceClip(&record->invalid);
+  // The invalid area is the context's clip region, not a limit under it, so
+  // that a window selecting a wider region paints that region.
+  record->surface->SelectClipRect(&record->invalid);
   return record->surface.get();
 }
 
@@ -297,6 +317,11 @@ LRESULT HeadlessHost::DefWindowProc(HWND window, UINT message, WPARAM wParam, LP
 }
 
 int HeadlessHost::RunModal(HWND window) {
+  if (duringModal && Find(window)) {
+    // A copy, so that the script may replace duringModal while it runs.
+    const auto script = duringModal;
+    script(window);
+  }
   auto it = m_modalResults.find(window);
   if (it == m_modalResults.end()) return -1;
   const int code = it->second;

@@ -5,6 +5,7 @@
 // a cairo image, or a fixed surface for exact positions.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,6 +46,14 @@ class HeadlessHost : public WindowHost {
   void Click(HWND window);
   Surface* SurfaceOf(HWND window);
   void SetSysColor(int index, COLORREF colour) { m_colours[index] = colour; }
+  // The children of a window (null: the top levels) in the order they were made.
+  std::vector<HWND> Children(HWND parent) const;
+  // What the window is now: class, text, style, rectangle as given (not
+  // clamped), id, font and icon. Null for no window.
+  const WindowSpec* Spec(HWND window) const;
+  // Run by RunModal with the modal window before it returns, so that a test
+  // can act inside a modal loop (click, send messages, look at the windows).
+  std::function<void(HWND window)> duringModal;
 
   std::vector<Invalidation> invalidations;
   std::vector<HCURSOR> cursorChanges;
