@@ -235,10 +235,12 @@ def main(argv):
         print("demo sample tools/sample.html, background + layout + paint at 400 x 200 (target < 1 ms):")
         for line in sample:
             print(line)
-    noisy = sorted((r["cv"], name) for name, r in results.items() if r["cv"] and r["cv"] > 0.05)
-    if noisy:
-        print("spread over repetitions above 5%%: %s"
-              % ", ".join("%s %.0f%%" % (name, cv * 100) for cv, name in reversed(noisy)))
+    spreads = sorted(((r["cv"], name) for name, r in results.items() if r["cv"] is not None),
+                     reverse=True)
+    if spreads:
+        middle = spreads[len(spreads) // 2][0]
+        print("spread (coefficient of variation) over repetitions: median %.0f%%, largest %s"
+              % (middle * 100, ", ".join("%s %.0f%%" % (name, cv * 100) for cv, name in spreads[:3])))
     print()
     print("targets:")
     for target in table.checked:
