@@ -8,6 +8,15 @@
 #include <cstdio>
 #include <fstream>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include "control/markup_static.h"
 #include "platform/window/host_headless.h"
 
@@ -18,11 +27,27 @@ const char kSample[] =
     "align=center><font face=tahoma size=7 color=blue>big and centered</font></p> and point to "
     "a url <A HREF=www.example.com>www.example.com</a>";
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSELLO_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSELLO_UNDER_ASAN 1
+#endif
+
+// Resident memory, in kilobytes. Under AddressSanitizer freed memory waits in
+// a quarantine and resident memory grows regardless, so there the live heap
+// is what is measured.
 long ResidentKilobytes() {
+#ifdef TESSELLO_UNDER_ASAN
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+#endif
 }
 
 int OpenDescriptors() {
