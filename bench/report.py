@@ -74,9 +74,10 @@ def fmt_rate(rate):
 def fmt_ratio(ratio):
     if ratio is None:
         return "-"
+    # Two decimals below 100, so that a ratio just short of a target never prints as met.
     if ratio >= 1.0:
-        return "%.1fx" % ratio
-    return "1/%.1f" % (1.0 / ratio)
+        return ("%.1fx" if ratio >= 100 else "%.2fx") % ratio
+    return ("1/%.1f" if ratio <= 0.01 else "1/%.2f") % (1.0 / ratio)
 
 
 class Table:
