@@ -25,7 +25,7 @@ struct GtkHost::Window {
   Kind kind;
   GtkWidget* outer = nullptr;       // what stands in the parent, or the top-level window
   GtkWidget* inner = nullptr;       // the drawing area, button or text view itself
-  GtkWidget* fixed = nullptr;       // a top level's container of controls
+  GtkWidget* fixed = nullptr;       // a top level's container of controls, a GtkLayout
   GtkWidget* menuButton = nullptr;  // a dialog's window-menu button in its header bar
   GdkPixbuf* bigIcon = nullptr;
   GdkPixbuf* smallIcon = nullptr;
@@ -339,7 +339,13 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
     gtk_window_set_resizable(top, (spec.style & WS_THICKFRAME) != 0);
     gtk_window_set_default_size(top, std::max(1, width), std::max(1, height));
     if (parent) gtk_window_set_transient_for(top, GTK_WINDOW(parent->outer));
-    w->fixed = w->inner = gtk_fixed_new();
+    // Unlike a GtkFixed, a GtkLayout does not ask for room for its children,
+    // so that, as on the platform, controls never stop their window shrinking.
+    w->fixed = w->inner = gtk_layout_new(nullptr, nullptr);
+    // One that cannot be resized keeps the size it was made with.
+    if (!(spec.style & WS_THICKFRAME)) {
+      gtk_widget_set_size_request(w->fixed, std::max(1, width), std::max(1, height));
+    }
     gtk_container_add(GTK_CONTAINER(w->outer), w->fixed);
     g_signal_connect(w->fixed, "size-allocate", G_CALLBACK(OnAllocate), w);
     g_signal_connect(w->outer, "delete-event", G_CALLBACK(OnDelete), w);
@@ -358,7 +364,12 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
       gtk_window_set_titlebar(top, bar);
       gtk_widget_show_all(bar);
     }
-    if (spec.className == "#dialog") gtk_window_set_position(top, GTK_WIN_POS_CENTER);
+    if (spec.className == "#dialog") {
+      gtk_window_set_position(top, GTK_WIN_POS_CENTER);
+      // Dialogs run modally: while one runs, the windows beneath it take no
+      // input, as the platform disables a modal box's owner.
+      gtk_window_set_modal(top, TRUE);
+    }
   } else if (spec.className == "static") {
     w->kind = Kind::Static;
     w->inner = gtk_drawing_area_new();
@@ -399,7 +410,7 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
   m_windows[reinterpret_cast<std::uintptr_t>(w->handle)] = std::move(window);
   if (!topLevel) {
     gtk_widget_set_size_request(w->outer, width, height);
-    gtk_fixed_put(GTK_FIXED(parent->fixed), w->outer, spec.rect.left, spec.rect.top);
+    gtk_layout_put(GTK_LAYOUT(parent->fixed), w->outer, spec.rect.left, spec.rect.top);
     if (w->kind == Kind::Edit || w->kind == Kind::Button) SetText(w->handle, spec.text);
     if (w->kind == Kind::Button && (spec.style & 0x0F) == BS_DEFPUSHBUTTON) {
       gtk_widget_set_can_default(w->inner, TRUE);
@@ -531,11 +542,9 @@ POINT GtkHost::ClientOrigin(HWND window) const {
   }
   if (!gtk_widget_get_realized(record->fixed)) return origin;
   gint x = 0, y = 0;
-  gdk_window_get_origin(gtk_widget_get_window(record->fixed), &x, &y);
-  GtkAllocation allocation;
-  gtk_widget_get_allocation(record->fixed, &allocation);
-  origin.x = x + allocation.x;
-  origin.y = y + allocation.y;
+  gdk_window_get_origin(gtk_layout_get_bin_window(GTK_LAYOUT(record->fixed)), &x, &y);
+  origin.x = x;
+  origin.y = y;
   return origin;
 }
 
@@ -564,7 +573,16 @@ void GtkHost::MoveWindow(HWND window, const RECT& rect, bool repaint) {
                       std::max(1, Height(rect)));
   } else if (Window* parent = Find(record->spec.parent)) {
     gtk_widget_set_size_request(record->outer, Width(rect), Height(rect));
-    gtk_fixed_move(GTK_FIXED(parent->fixed), record->outer, rect.left, rect.top);
+    gtk_layout_move(GTK_LAYOUT(parent->fixed), record->outer, rect.left, rect.top);
+    // WM_SIZE handlers move controls while GTK allocates the window, and GTK
+    // drops a resize queued then; so the control takes its place at once.
+    if (gtk_widget_get_realized(parent->fixed) && gtk_widget_get_visible(record->outer)) {
+      GtkRequisition minimum;
+      gtk_widget_get_preferred_size(record->outer, &minimum, nullptr);
+      GtkAllocation allocation{rect.left, rect.top, std::max(minimum.width, Width(rect)),
+                               std::max(minimum.height, Height(rect))};
+      gtk_widget_size_allocate(record->outer, &allocation);
+    }
   }
   if (repaint) gtk_widget_queue_draw(record->outer);
 }

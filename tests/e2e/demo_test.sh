@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# tessello-demo under Xvfb: the sample painted at start, its link hovering
+# and opening in the desktop's browser (the recorder), the painted area
+# following the window's right edge, Repaint by click and by Alt+R, the
+# About box from the window menu, and the two ways out with status 0
+# (Enter in the edit box, then a click on OK in a second run).
+# Arguments: tessello-demo, tessello-render, tessello-recorder.
+demo=$1
+render=$2
+recorder=$3
+. "$(dirname "$0")/lib.sh"
+
+e2e_start "$recorder"
+
+# A place in the dialog's template, in dialog units, in the window: the
+# client area it starts with holds 320 x 231 of them (set DU_* first).
+du_x() { echo $((DU_L + ($1 * DU_W) / 320)); }
+du_y() { echo $((DU_T + ($1 * DU_H) / 231)); }
+# The painted area is framed and spans rows 70..182 of the 231: its middle
+# row meets nothing else.
+measure() { eval "$(measure_dialog "$1" 0.545)"; }
+
+# What the dialog starts with: the sample of the edit box.
+sample=$E2E_WORK/sample.html
+printf '%s' 'This text can be <b>bold</b>, <i>italic</i>, <font color=red>red</font>,<P ' \
+  'align=center><font face=tahoma size=7 color=blue>big and centered</font></p> and point to ' \
+  'a url <A HREF=www.example.com>www.example.com</a>' >"$sample"
+
+launch demo "$demo"
+demo_pid=$LAST_PID
+win=$(wait_window "Tessello Demo") ||
+  die "no window 'Tessello Demo' appeared; stderr: $(cat "$E2E_WORK/demo.err")"
+geometry "$win"
+note "dialog $win at $GX,$GY size ${GW}x$GH"
+
+# Painted without pressing Repaint: wait for the sample's blue.
+deadline=$(($(now_ms) + 5000))
+while :; do
+  import -window "$win" "$E2E_WORK/demo-start.png" 2>/dev/null
+  measure "$E2E_WORK/demo-start.png"
+  if [ "$IR" -gt 0 ]; then
+    read -r blue _ <<<"$(colour_box "$E2E_WORK/demo-start.png" blue "$IL" "$IT" $((IR - IL)) $((IB - IT)))"
+    [ "$blue" -gt 200 ] && break
+  fi
+  [ "$(now_ms)" -ge "$deadline" ] && die "no painted area with blue text within 5 s ($CL $CT $CR $CB / $IL $IT $IR $IB)"
+  sleep 0.1
+done
+note "client $CL,$CT..$CR,$CB; painted area frame $FL,$FT..$FR,$FB, inside $IL,$IT..$IR,$IB"
+DU_L=$CL DU_T=$CT DU_W=$((CR - CL)) DU_H=$((CB - CT))
+IW=$((IR - IL)) IH=$((IB - IT))
+start=$E2E_WORK/demo-start.png
+read -r red _ rt _ rb <<<"$(colour_box "$start" red "$IL" "$IT" "$IW" "$IH")"
+read -r blue bl bt br bb <<<"$(colour_box "$start" blue "$IL" "$IT" "$IW" "$IH")"
+[ "$red" -gt 10 ] || fail "the word 'red' is not red: $red red pixels in the painted area"
+[ "$rb" -lt "$bt" ] || fail "the red word (rows $rt..$rb) is not above the blue line (rows $bt..$bb)"
+centre_twice=$((bl + br + 1))
+[ $((centre_twice - IW)) -le 6 ] && [ $((IW - centre_twice)) -le 6 ] ||
+  fail "the blue line's centre $((centre_twice / 2)) is not the painted area's centre $((IW / 2))"
+# Where the engine puts the sample in an area of this size, the dialog shows it.
+"$render" --width "$IW" --height "$IH" -o "$E2E_WORK/demo-sample-render.png" "$sample" ||
+  die "tessello-render failed"
+for class in red blue dark; do
+  got=$(colour_box "$start" "$class" "$IL" "$IT" "$IW" "$IH" | cut -d' ' -f2-)
+  want=$(colour_box "$E2E_WORK/demo-sample-render.png" "$class" 0 0 "$IW" "$IH" | cut -d' ' -f2-)
+  [ "$got" = "$want" ] || fail "the $class text lies at $got in the dialog, at $want in the engine's render"
+done
+
+# The sample's link: red and underlined under the pointer, black after.
+mapfile -t links < <(render_links "$render" "$sample" "$IW" "$IH")
+[ "${#links[@]}" -eq 1 ] || die "tessello-render found ${#links[@]} link pieces in the sample: ${links[*]}"
+IFS=' ' read -r L T R B <<<"$(echo "${links[0]}" | cut -f3-6 | tr '\t' ' ')"
+[ "$(echo "${links[0]}" | cut -f2)" = www.example.com ] || die "the sample's link is ${links[0]}"
+read -r _ _ _ _ dark_bottom <<<"$(colour_box "$start" dark "$IL" "$IT" "$IW" "$IH")"
+[ "$B" -ge "$dark_bottom" ] || fail "the link (rows $T..$B) is not on the last line (text ends at $dark_bottom)"
+lx=$((GX + IL + L)) ly=$((GY + IT + T)) lw=$((R - L)) lh=$((B - T))
+xdotool mousemove $((lx + lw / 2)) $((ly + lh / 2))
+if poll_box 300 '$1 > 30' demo-hover red "$lx" "$ly" "$lw" "$lh"; then
+  note "link red after $POLL_MS ms"
+  read -r _ hl _ hr _ <<<"$POLL_BOX"
+  read -r full _ <<<"$(fullest_row "$E2E_WORK/demo-hover.png" red 0 0 "$lw" "$lh")"
+  [ "$full" -ge $(((hr - hl + 1) * 9 / 10)) ] ||
+    fail "the hovered link has no underline: the fullest red row holds $full of $((hr - hl + 1)) pixels"
+else
+  fail "the link did not turn red within 300 ms ($POLL_BOX)"
+fi
+xdotool mousemove $((GX + IL + 3)) $((GY + IT + 3))
+poll_box 300 '$1 == 0' demo-unhover red "$lx" "$ly" "$lw" "$lh" ||
+  fail "the link stayed red 300 ms after the pointer left ($POLL_BOX)"
+
+# A click on it hands the address to the browser as one argument.
+xdotool mousemove $((lx + lw / 2)) $((ly + lh / 2)) click 1
+if wait_records 1; then
+  mapfile -t got < <(records)
+  [ "${#got[@]}" = 1 ] && [ "${got[0]}" = "$(printf '%q' www.example.com)" ] ||
+    fail "the recorder got ${#got[@]} record(s): ${got[*]}"
+else
+  fail "a click on the link reached no recorder in 5 s"
+fi
+xdotool mousemove $((GX + IL + 3)) $((GY + IT + 3))
+
+# Wider: the painted area's right edge follows the window's, 10 px inside
+# the client area; its left edge and the rest stay.
+before_cr=$CR before_fr=$FR before_fl=$FL before_ft=$FT before_fb=$FB
+[ $((CR - FR)) -ge 9 ] && [ $((CR - FR)) -le 11 ] ||
+  fail "at the start the painted area ends $((CR - FR)) px before the client area's edge, not 10"
+xdotool windowsize "$win" $((GW + 200)) "$GH"
+deadline=$(($(now_ms) + 5000))
+while :; do
+  import -window "$win" "$E2E_WORK/demo-wide.png" 2>/dev/null
+  measure "$E2E_WORK/demo-wide.png"
+  [ "$CR" = $((before_cr + 200)) ] && [ "$FR" != "$before_fr" ] && break
+  [ "$(now_ms)" -ge "$deadline" ] && break
+  sleep 0.1
+done
+note "after widening by 200: client right $before_cr -> $CR, area right $before_fr -> $FR"
+[ "$CR" = $((before_cr + 200)) ] || fail "the client area's right edge went from $before_cr to $CR, not 200 further"
+[ $((CR - FR)) -ge 9 ] && [ $((CR - FR)) -le 11 ] ||
+  fail "after widening, the painted area ends $((CR - FR)) px before the client area's edge, not 10"
+[ "$FL" = "$before_fl" ] && [ "$FT" = "$before_ft" ] && [ "$FB" = "$before_fb" ] ||
+  fail "the painted area's other edges moved: $before_fl,$before_ft,$before_fb -> $FL,$FT,$FB"
+IW=$((IR - IL)) IH=$((IB - IT))
+read -r _ bl _ br _ <<<"$(colour_box "$E2E_WORK/demo-wide.png" blue "$IL" "$IT" "$IW" "$IH")"
+centre_twice=$((bl + br + 1))
+[ $((centre_twice - IW)) -le 6 ] && [ $((IW - centre_twice)) -le 6 ] ||
+  fail "after widening, the blue line is not centred: $bl..$br in $IW"
+geometry "$win"
+
+# New markup by Repaint: green, and nothing of the sample left.
+xdotool mousemove $((GX + $(du_x 160))) $((GY + $(du_y 36))) click 1
+xdotool key ctrl+a
+xdotool type --delay 2 '<font color=green size=6>GREEN</font>'
+# Typing alone changes nothing in the painted area.
+region=("$((GX + IL))" "$((GY + IT))" "$IW" "$IH")
+read -r n _ <<<"$(colour_box "$(grab demo-typed "${region[@]}")" blue 0 0 "$IW" "$IH")"
+[ "$n" -gt 200 ] || fail "the painted area changed before Repaint was pressed ($n blue pixels left)"
+xdotool mousemove $((GX + $(du_x 288))) $((GY + $(du_y 199))) click 1
+poll_box 2000 '$1 > 100' demo-green green "${region[@]}" ||
+  fail "no green text 2 s after clicking Repaint ($POLL_BOX)"
+read -r n _ <<<"$(colour_box "$E2E_WORK/demo-green.png" blue 0 0 "$IW" "$IH")"
+[ "$n" = 0 ] || fail "$n blue pixels left after Repaint"
+read -r n _ <<<"$(colour_box "$E2E_WORK/demo-green.png" red 0 0 "$IW" "$IH")"
+[ "$n" = 0 ] || fail "$n red pixels left after Repaint"
+
+# Other markup by Alt+R, the button's mnemonic.
+xdotool mousemove $((GX + $(du_x 160))) $((GY + $(du_y 36))) click 1
+xdotool key ctrl+a
+xdotool type --delay 2 '<font color=purple size=6>PURPLE</font>'
+xdotool key alt+r
+poll_box 2000 '$1 > 100' demo-purple purple "${region[@]}" ||
+  fail "no purple text 2 s after Alt+R ($POLL_BOX)"
+read -r n _ <<<"$(colour_box "$E2E_WORK/demo-purple.png" green 0 0 "$IW" "$IH")"
+[ "$n" = 0 ] || fail "$n green pixels left after Alt+R"
+shot demo-edited >/dev/null
+
+# Alt+Space: the window menu pops up; Down twice passes Close and the
+# separator to the About entry.
+windows_before=$(xdotool search --onlyvisible --class tessello-demo | wc -l)
+xdotool key alt+space
+deadline=$(($(now_ms) + 3000))
+while [ "$(xdotool search --onlyvisible --class tessello-demo | wc -l)" -le "$windows_before" ]; do
+  [ "$(now_ms)" -ge "$deadline" ] && break
+  sleep 0.05
+done
+shot demo-menu >/dev/null
+[ "$(xdotool search --onlyvisible --class tessello-demo | wc -l)" -gt "$windows_before" ] ||
+  fail "Alt+Space opened no window menu"
+xdotool key Down
+sleep 0.1
+xdotool key Down
+sleep 0.1
+xdotool key Return
+if about=$(wait_window "About TesselloDemo"); then
+  note "About box $about"
+  check_about_text "$about" "$render"
+  # The box is modal: what is typed into the dialog beneath it goes nowhere.
+  xdotool mousemove $((GX + $(du_x 160))) $((GY + $(du_y 36))) click 1
+  xdotool windowfocus --sync "$win"
+  xdotool key ctrl+a
+  xdotool type --delay 2 'XYZ'
+  [ -n "$(xdotool search --onlyvisible --name '^About TesselloDemo$')" ] ||
+    fail "the About box went when the dialog beneath it was clicked"
+  xdotool windowfocus --sync "$about"
+  xdotool key Return
+  wait_window_gone "About TesselloDemo" || fail "Return did not close the About box"
+  kill -0 "$demo_pid" 2>/dev/null || fail "closing the About box ended the program"
+  xdotool windowfocus --sync "$win"
+  xdotool key alt+r
+  if poll_box 1000 '$1 == 0' demo-after-about purple "${region[@]}"; then
+    fail "text typed into the dialog while the About box was open reached its edit box"
+  fi
+else
+  fail "choosing the About entry opened no window 'About TesselloDemo'"
+fi
+
+# Enter in the edit box presses the default button, OK: the program ends, 0.
+xdotool windowfocus --sync "$win"
+xdotool mousemove $((GX + $(du_x 160))) $((GY + $(du_y 36))) click 1
+xdotool key Return
+if wait_exit "$demo_pid" 5000; then
+  [ "$EXIT_STATUS" = 0 ] || fail "after Enter the program exited with status $EXIT_STATUS"
+else
+  fail "Enter in the edit box did not end the program within 5 s"
+fi
+
+# A second run, ended by a click on OK.
+launch demo2 "$demo"
+demo_pid=$LAST_PID
+win=$(wait_window "Tessello Demo") || die "the second run showed no window"
+geometry "$win"
+import -window "$win" "$E2E_WORK/demo2.png" 2>/dev/null
+measure "$E2E_WORK/demo2.png"
+[ "$CR" -gt 0 ] || die "no client area found in the second run"
+DU_L=$CL DU_T=$CT DU_W=$((CR - CL)) DU_H=$((CB - CT))
+xdotool mousemove $((GX + $(du_x 288))) $((GY + $(du_y 217))) click 1
+if wait_exit "$demo_pid" 5000; then
+  [ "$EXIT_STATUS" = 0 ] || fail "after a click on OK the program exited with status $EXIT_STATUS"
+else
+  fail "a click on OK did not end the program within 5 s"
+fi
+e2e_finish
