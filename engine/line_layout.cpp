@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/line_state.h"
 
@@ -41,10 +42,10 @@ LONG Add(long long a, long long b) {
   return static_cast<LONG>(std::clamp<long long>(a + b, INT32_MIN, INT32_MAX));
 }
 
-void PlacePiece(CDC* dc, const CTextRun& run, const CString& text, int ascent, LineState& line,
+void PlacePiece(CDC* dc, const CTextRun& run, CString text, int ascent, LineState& line,
                 CObArray& placed, CObArray* links) {
   const SIZE size = Measure(dc, text, text.GetLength());
-  auto piece = std::make_unique<CTextRun>(run, text);
+  auto piece = std::make_unique<CTextRun>(run, std::move(text));
   piece->m_rect = RECT{line.x, line.y, Add(line.x, size.cx), Add(line.y, size.cy)};
   piece->m_nAscent = ascent;
   piece->m_nLine = line.lineId;
@@ -97,25 +98,39 @@ bool SameFont(const CTextStyle& a, const CTextStyle& b) {
          a.m_strFace == b.m_strFace;
 }
 
-// The advances of the selected font's 256 bytes and its ascent, read again
-// only when the font's style changes within the layout.
-class FontMetrics {
+// The advances of a font's 256 bytes and its ascent.
+struct FontMetrics {
+  CTextStyle style;
+  int widths[256];
+  int ascent = 0;
+
+  int Of(char ch) const { return widths[static_cast<unsigned char>(ch)]; }
+};
+
+// The metrics of the fonts met so far in this layout: a document uses a
+// handful of fonts over thousands of runs, so each is read from the context
+// once, when its run's font is the selected one.
+class FontMetricsCache {
  public:
-  void Load(CDC* dc, const CTextStyle& style) {
-    if (m_loaded && SameFont(style, m_style)) return;
-    if (!::GetCharWidth32A(dc->m_hAttribDC, 0, 255, m_widths)) std::fill_n(m_widths, 256, 0);
-    m_ascent = Ascent(dc);
-    m_style = style;
-    m_loaded = true;
+  const FontMetrics& For(CDC* dc, const CTextStyle& style) {
+    for (const auto& known : m_fonts) {
+      if (SameFont(known->style, style)) return *known;
+    }
+    auto metrics = std::make_unique<FontMetrics>();
+    metrics->style = style;
+    if (!::GetCharWidth32A(dc->m_hAttribDC, 0, 255, metrics->widths)) {
+      std::fill_n(metrics->widths, 256, 0);
+    }
+    metrics->ascent = Ascent(dc);
+    // Only a few are kept: a document with many fonts reads some again.
+    if (m_fonts.size() == kKept) m_fonts.erase(m_fonts.begin());
+    m_fonts.push_back(std::move(metrics));
+    return *m_fonts.back();
   }
-  int Of(char ch) const { return m_widths[static_cast<unsigned char>(ch)]; }
-  int AscentOf() const { return m_ascent; }
 
  private:
-  bool m_loaded = false;
-  CTextStyle m_style;
-  int m_widths[256];
-  int m_ascent = 0;
+  static constexpr size_t kKept = 16;
+  std::vector<std::unique_ptr<FontMetrics>> m_fonts;
 };
 
 // Trimming a trial one trailing word or one trailing non-letter at a time
@@ -170,7 +185,7 @@ void LayoutSegment(CDC* dc, const CTextRun& run, const char* text, int begin, in
       fit.end = BreakBetweenBytes(text, begin, end, space, advances);
     }
     if (fit.end > begin) {
-      PlacePiece(dc, run, CString(text + begin, fit.end - begin), advances.AscentOf(), line, placed,
+      PlacePiece(dc, run, CString(text + begin, fit.end - begin), advances.ascent, line, placed,
                  links);
       begin = fit.end;
     }
@@ -230,7 +245,7 @@ void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId) {
 void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CObArray* links) {
   FontSession fonts(dc);
   LineState line{rect.left, rect.top};
-  FontMetrics metrics;
+  FontMetricsCache metrics;
   for (int i = 0; i < runs.GetSize(); ++i) {
     const CTextRun& run = *RunAt(runs, i);
     const std::string& text = run.m_strText.str();
@@ -241,9 +256,8 @@ void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CO
       const size_t end = broken ? marker : text.size();
       if (!broken && begin > 0 && begin == end) break;
       fonts.Use(run.m_style.CreateFont(dc));
-      metrics.Load(dc, run.m_style);
       LayoutSegment(dc, run, text.data(), static_cast<int>(begin), static_cast<int>(end), rect,
-                    metrics, line, placed, links);
+                    metrics.For(dc, run.m_style), line, placed, links);
       if (!broken) break;
       EndLine(dc, placed, rect, line);
       ++line.lineId;

@@ -42,7 +42,7 @@ LONG Add(long long a, long long b);
 // Appends a copy of the run holding `text` at the line's x and y, and to the
 // links too when it is one; advances x and the line's ascent. `ascent` is
 // that of the selected font.
-void PlacePiece(CDC* dc, const CTextRun& run, const CString& text, int ascent, LineState& line,
+void PlacePiece(CDC* dc, const CTextRun& run, CString text, int ascent, LineState& line,
                 CObArray& placed, CObArray* links);
 // Aligns the line's baselines and starts the next line at the left edge.
 void EndLine(CDC* dc, CObArray& placed, const RECT& rect, LineState& line);

@@ -1,5 +1,7 @@
 #include "engine/text_run.h"
 
+#include <utility>
+
 CTextRun::CTextRun() : m_rect{0, 0, 0, 0}, m_nAscent(0), m_nAlign(0), m_nLine(0), m_bHover(0) {}
 
 CTextRun::CTextRun(const CTextRun& other)
@@ -14,9 +16,9 @@ CTextRun::CTextRun(const CTextRun& other)
   m_style = other.m_style;
 }
 
-CTextRun::CTextRun(const CTextRun& other, const CString& text)
+CTextRun::CTextRun(const CTextRun& other, CString text)
     : CObject(other),
-      m_strText(text),
+      m_strText(std::move(text)),
       m_rect(other.m_rect),
       m_nAscent(other.m_nAscent),
       m_nAlign(other.m_nAlign),

@@ -12,7 +12,7 @@ class CTextRun : public CObject {
   CTextRun(const CTextRun& other);
   // A copy of every field but the text, which is `text` instead: a piece of
   // a long run costs its own length, not the run's.
-  CTextRun(const CTextRun& other, const CString& text);
+  CTextRun(const CTextRun& other, CString text);
   CTextRun& operator=(const CTextRun& other) = delete;
   ~CTextRun() override;
 

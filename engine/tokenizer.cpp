@@ -63,7 +63,7 @@ bool EmitRun(CObArray& runs, const CString& text, const CTextStyle& style, WORD 
              const CString& href) {
   if (text.IsEmpty()) return false;
   auto run = std::make_unique<CTextRun>();
-  run->m_strText = DecodeEntities(text);
+  run->m_strText = text.Find('&') < 0 ? text : DecodeEntities(text);
   run->m_style = style;
   run->m_nAlign = align;
   run->m_strHref = href;

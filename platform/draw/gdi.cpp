@@ -1,8 +1,8 @@
 #include "platform/draw/gdi.h"
 
+#include <cstdint>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/draw/surface.h"
 
@@ -14,35 +14,66 @@ struct GdiEntry {
   RECT rect;
 };
 
-// Handles are numbers, never addresses, so a stale handle cannot reach freed memory.
+// Handles are numbers, never addresses, so a stale handle cannot reach freed
+// memory: a slot's number and its generation, which grows each time the slot
+// is reused. Slots are recycled, so making and deleting a font allocates
+// nothing. Drawing belongs to the one GUI thread, so the table takes no lock.
 class HandleTable {
  public:
   std::uintptr_t Add(GdiEntry entry) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const std::uintptr_t id = m_next++;
-    m_entries.emplace(id, std::move(entry));
-    return id;
+    std::uint32_t index;
+    if (m_free.empty()) {
+      index = static_cast<std::uint32_t>(m_slots.size());
+      m_slots.emplace_back();
+    } else {
+      index = m_free.back();
+      m_free.pop_back();
+    }
+    Slot& slot = m_slots[index];
+    slot.entry = std::move(entry);
+    slot.live = true;
+    ++m_live;
+    return IdOf(index, slot.generation);
   }
   bool Remove(std::uintptr_t id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_entries.erase(id) != 0;
+    Slot* slot = Find(id);
+    if (!slot) return false;
+    slot->live = false;
+    ++slot->generation;
+    m_free.push_back(static_cast<std::uint32_t>(IndexOf(id)));
+    --m_live;
+    return true;
   }
-  size_t Size() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_entries.size();
-  }
+  size_t Size() const { return m_live; }
   template <typename F>
   bool With(std::uintptr_t id, F&& reader) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_entries.find(id);
-    if (it == m_entries.end()) return false;
-    return reader(it->second);
+    Slot* slot = Find(id);
+    return slot && reader(slot->entry);
   }
 
  private:
-  std::mutex m_mutex;
-  std::unordered_map<std::uintptr_t, GdiEntry> m_entries;
-  std::uintptr_t m_next = 0x1000;  // below lie the stock objects
+  struct Slot {
+    GdiEntry entry;
+    std::uint32_t generation = 1;
+    bool live = false;
+  };
+  static constexpr std::uintptr_t kFirst = 0x1000;  // below lie the stock objects
+
+  static std::uintptr_t IdOf(std::uint32_t index, std::uint32_t generation) {
+    return (static_cast<std::uintptr_t>(generation) << 32) | (index + kFirst);
+  }
+  static std::uintptr_t IndexOf(std::uintptr_t id) { return (id & 0xFFFFFFFFu) - kFirst; }
+  Slot* Find(std::uintptr_t id) {
+    if ((id & 0xFFFFFFFFu) < kFirst) return nullptr;
+    const std::uintptr_t index = IndexOf(id);
+    if (index >= m_slots.size()) return nullptr;
+    Slot& slot = m_slots[index];
+    return slot.live && slot.generation == (id >> 32) ? &slot : nullptr;
+  }
+
+  std::vector<Slot> m_slots;
+  std::vector<std::uint32_t> m_free;
+  size_t m_live = 0;
 };
 
 HandleTable& Table() {
