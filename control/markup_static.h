@@ -4,6 +4,8 @@
 // the hyperlink launcher, reporting failures in a message box.
 #pragma once
 
+#include <string>
+
 #include "engine/markup.h"
 #include "platform/shell/shell.h"
 #include "platform/window/wnd.h"
@@ -26,6 +28,15 @@ class CMarkupStatic : public CStatic {
   // "Unable to open hyperlink:" and the text for the code, in a message box.
   static void ReportError(UINT code);
 
+  // Abilities an owner may turn on; all are off at construction, and while
+  // they are off the control behaves as it always has. keyboard: the control
+  // is a tab stop whose Tab and Shift+Tab walk the links with a focus frame,
+  // Enter and Space open the framed link, Escape leaves the links.
+  // tooltips: a link under the resting pointer shows its target. contextMenu:
+  // a right click (or the menu key on the framed link) offers to copy the
+  // link's target, or elsewhere the text. Call after or before subclassing.
+  void EnableLinkAccess(bool keyboard, bool tooltips, bool contextMenu);
+
   COLORREF m_clrBackground;
   COLORREF m_clrHover;
   BYTE m_bHoverUnderline;
@@ -36,6 +47,12 @@ class CMarkupStatic : public CStatic {
   HCURSOR m_hHandCursor;
   HCURSOR m_hPrevCursor;
   BYTE m_bOverLink;
+  // Read by the handlers; set them through EnableLinkAccess, which tells the host.
+  BYTE m_bKeyboardLinks;
+  BYTE m_bLinkTooltips;
+  BYTE m_bLinkMenu;
+  // The first link run of the link with the focus frame, or -1 for none.
+  int m_nFocusLink;
 
   static constexpr UINT_PTR kHoverTimer = 101;
   static constexpr UINT kHoverPeriod = 100;
@@ -48,6 +65,25 @@ class CMarkupStatic : public CStatic {
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   void OnClicked();
   void OnSize(UINT type, int width, int height);
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  UINT OnGetDlgCode(UINT key);
+  void OnSetFocus(CWnd* previous);
+  void OnKillFocus(CWnd* next);
+  void OnContextMenu(CWnd* window, POINT screen);
+
+ private:
+  // Link runs that stand next to each other in the link array with one
+  // target are the pieces of one link, wrapped or restyled.
+  bool SamePieces(int a, int b) const;
+  int LinkStart(int index) const;
+  int LinkEnd(int first) const;
+  // The first run of the link after (or before) `from`; -1 past the end.
+  int NextLink(int from, bool forward) const;
+  void FocusLink(int first);
+  void InvalidateFrame(int first);
+  void DrawFocusFrame(CDC& dc);
+  bool LinkTipAt(POINT client, std::string& text, RECT& area);
+  void ApplyLinkAccess();
 
   DECLARE_MESSAGE_MAP()
 };

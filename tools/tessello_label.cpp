@@ -1,5 +1,7 @@
 // tessello-label: markup from a file or standard input, shown in a
-// resizable window that holds one markup static control filling it.
+// resizable window that holds one markup static control filling it. Its
+// links are reachable from the keyboard (Tab, Enter), show their targets in
+// tooltips and offer to copy them from a context menu.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -78,10 +80,12 @@ int main(int argc, char** argv) {
   WindowSpec labelSpec{"static",     "",      WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 420, 220},
                        frame.m_hWnd, kLabelId};
   frame.m_label.SubclassWindow(host->CreateWindowFor(labelSpec));
+  frame.m_label.EnableLinkAccess(true, true, true);
   frame.m_label.m_strMarkup = CString(markup);
   frame.m_label.m_bLaidOut = 0;
   frame.m_label.InvalidateRect(nullptr, TRUE);
   frame.ShowWindow(1);
+  frame.m_label.SetFocus();
   host->RunModal(frame.m_hWnd);
   return 0;
 }

@@ -5,8 +5,10 @@
 // headless one for tests.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/wintypes.h"
 #include "platform/draw/surface.h"
@@ -96,6 +98,33 @@ class WindowHost {
   // destroyed; returns the code given to QuitModal.
   virtual int RunModal(HWND window) = 0;
   virtual void QuitModal(HWND window, int code) = 0;
+
+  // Keyboard, tooltips, menus and the clipboard: optional, so the defaults
+  // do nothing, and a window that never asks for them behaves as before.
+
+  // Lets a static take the keyboard focus (a tab stop), or not; a focusable
+  // window is sent WM_SETFOCUS, WM_KILLFOCUS, WM_GETDLGCODE and WM_KEYDOWN.
+  virtual void SetFocusable(HWND /*window*/, bool /*focusable*/) {}
+  // Gives the keyboard focus to the window; returns the one that had it.
+  virtual HWND SetFocus(HWND /*window*/) { return nullptr; }
+  virtual HWND GetFocus() const { return nullptr; }
+  // Whether the key (VK_SHIFT) is held in the key message being delivered.
+  virtual bool IsKeyDown(UINT /*virtualKey*/) const { return false; }
+
+  // Asked for the tooltip at a point of the window's client area: true and
+  // the text and the area it stands for, or false for none. An empty
+  // provider takes the window's tooltips away.
+  using TooltipProvider = std::function<bool(POINT client, std::string& text, RECT& area)>;
+  virtual void SetTooltipProvider(HWND /*window*/, TooltipProvider /*provider*/) {}
+
+  // A modal pop-up menu of single-byte items at a point on the screen;
+  // returns the index of the chosen item, or -1 when none was chosen.
+  virtual int ShowContextMenu(HWND /*owner*/, POINT /*screen*/,
+                              const std::vector<std::string>& /*items*/) {
+    return -1;
+  }
+  // Puts single-byte text on the desktop's clipboard.
+  virtual void SetClipboardText(const std::string& /*text*/) {}
 };
 
 // The host every window class uses. Set once at start-up (or per test).

@@ -292,6 +292,127 @@ gboolean OnTimer(gpointer data) {
 
 void FreeTick(gpointer data) { delete static_cast<TimerTick*>(data); }
 
+// Keys, focus, tooltips and context menus of statics.
+
+// The Tab a focused static turned down, so that the focus it sets moving
+// is not taken for a Tab coming in when it wraps back to the same static.
+struct TabFrom {
+  HWND window = nullptr;
+  guint32 time = 0;
+};
+TabFrom g_tabFrom;
+
+bool IsTabKey(guint keyval) {
+  return keyval == GDK_KEY_Tab || keyval == GDK_KEY_ISO_Left_Tab || keyval == GDK_KEY_KP_Tab;
+}
+
+UINT VirtualKeyOf(guint keyval) {
+  if (IsTabKey(keyval)) return VK_TAB;
+  switch (keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      return VK_RETURN;
+    case GDK_KEY_Escape:
+      return VK_ESCAPE;
+    case GDK_KEY_space:
+    case GDK_KEY_KP_Space:
+      return VK_SPACE;
+    case GDK_KEY_Menu:
+      return VK_APPS;
+    case GDK_KEY_F10:
+      return VK_F10;
+    default:
+      return 0;
+  }
+}
+
+bool WantsKey(HWND window, UINT key) {
+  const LRESULT code = SendMessageA(window, WM_GETDLGCODE, key, 0);
+  return (code & DLGC_WANTALLKEYS) || (key == VK_TAB && (code & DLGC_WANTTAB));
+}
+
+// A key the static does not want goes on to the window: a Tab then moves the focus.
+gboolean OnStaticKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+  const HWND handle = static_cast<GtkHost::Window*>(data)->handle;
+  const UINT key = VirtualKeyOf(event->keyval);
+  if (!key || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) return FALSE;
+  if (!WantsKey(handle, key)) {
+    if (key == VK_TAB) g_tabFrom = TabFrom{handle, event->time};
+    return FALSE;
+  }
+  SendMessageA(handle, WM_KEYDOWN, key, 1);
+  return TRUE;
+}
+
+// GTK asks a widget to take the focus as the keyboard moves it. A static
+// entered by a Tab takes that Tab as its first, as it would on the platform
+// where the dialog hands it over.
+gboolean OnStaticFocus(GtkWidget* widget, GtkDirectionType direction, gpointer data) {
+  if (!gtk_widget_get_can_focus(widget) || gtk_widget_is_focus(widget)) return FALSE;
+  const HWND handle = static_cast<GtkHost::Window*>(data)->handle;
+  bool byTab = false;
+  if (direction == GTK_DIR_TAB_FORWARD || direction == GTK_DIR_TAB_BACKWARD) {
+    GdkEvent* event = gtk_get_current_event();
+    byTab = event && event->type == GDK_KEY_PRESS && IsTabKey(event->key.keyval) &&
+            !(g_tabFrom.window == handle && g_tabFrom.time == event->key.time);
+    if (event) gdk_event_free(event);
+  }
+  gtk_widget_grab_focus(widget);
+  if (byTab && GetWindowHost()->IsWindow(handle) && WantsKey(handle, VK_TAB)) {
+    SendMessageA(handle, WM_KEYDOWN, VK_TAB, 1);
+  }
+  return TRUE;
+}
+
+// A context menu grabs the keyboard from the window it belongs to; on the
+// platform the window keeps its focus meanwhile.
+int g_menusShown = 0;
+
+gboolean OnStaticFocusChange(GtkWidget*, GdkEventFocus* event, gpointer data) {
+  if (g_menusShown > 0) return FALSE;
+  const HWND handle = static_cast<GtkHost::Window*>(data)->handle;
+  SendMessageA(handle, event->in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+  return FALSE;
+}
+
+// GTK shows the menu as the right button goes down, as its own widgets do.
+gboolean OnStaticRightButton(GtkWidget*, GdkEventButton* event, gpointer data) {
+  if (event->button != 3) return FALSE;
+  const HWND handle = static_cast<GtkHost::Window*>(data)->handle;
+  const LPARAM where = MAKELPARAM(static_cast<WORD>(event->x), static_cast<WORD>(event->y));
+  if (event->type == GDK_BUTTON_RELEASE) {
+    SendMessageA(handle, WM_RBUTTONUP, 0, where);
+    return TRUE;
+  }
+  if (event->type != GDK_BUTTON_PRESS) return FALSE;
+  SendMessageA(handle, WM_RBUTTONDOWN, 0, where);
+  if (GetWindowHost()->IsWindow(handle)) {
+    SendMessageA(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle),
+                 MAKELPARAM(static_cast<WORD>(static_cast<short>(event->x_root)),
+                            static_cast<WORD>(static_cast<short>(event->y_root))));
+  }
+  return TRUE;
+}
+
+gboolean OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip,
+                        gpointer data) {
+  if (keyboard) return FALSE;
+  const auto& provider = *static_cast<WindowHost::TooltipProvider*>(data);
+  std::string text;
+  RECT area{};
+  if (!provider(POINT{x, y}, text, area)) return FALSE;
+  gtk_tooltip_set_text(tooltip, Windows1252ToUtf8(text).c_str());
+  // The tooltip stays while the pointer stays within the area.
+  GdkRectangle rectangle{area.left, area.top, Width(area), Height(area)};
+  gtk_tooltip_set_tip_area(tooltip, &rectangle);
+  return TRUE;
+}
+
+struct MenuRun {
+  int chosen = -1;
+  bool done = false;
+};
+
 }  // namespace
 
 std::unique_ptr<GtkHost> GtkHost::OpenOrExit(int* argc, char*** argv) {
@@ -380,6 +501,14 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
     g_signal_connect(w->inner, "motion-notify-event", G_CALLBACK(OnMotion), w);
     g_signal_connect(w->inner, "button-press-event", G_CALLBACK(OnButton), w);
     g_signal_connect(w->inner, "button-release-event", G_CALLBACK(OnButton), w);
+    // Keys and focus reach only statics made focusable; right clicks reach all.
+    gtk_widget_add_events(w->inner, GDK_KEY_PRESS_MASK | GDK_FOCUS_CHANGE_MASK);
+    g_signal_connect(w->inner, "key-press-event", G_CALLBACK(OnStaticKey), w);
+    g_signal_connect(w->inner, "focus", G_CALLBACK(OnStaticFocus), w);
+    g_signal_connect(w->inner, "focus-in-event", G_CALLBACK(OnStaticFocusChange), w);
+    g_signal_connect(w->inner, "focus-out-event", G_CALLBACK(OnStaticFocusChange), w);
+    g_signal_connect(w->inner, "button-press-event", G_CALLBACK(OnStaticRightButton), w);
+    g_signal_connect(w->inner, "button-release-event", G_CALLBACK(OnStaticRightButton), w);
     w->outer = w->inner;
     if (spec.style & WS_BORDER) {
       w->outer = gtk_frame_new(nullptr);
@@ -759,3 +888,105 @@ int GtkHost::RunModal(HWND window) {
 }
 
 void GtkHost::QuitModal(HWND window, int code) { m_modalResults[window] = code; }
+
+void GtkHost::SetFocusable(HWND window, bool focusable) {
+  Window* record = Find(window);
+  if (record && record->kind == Kind::Static) gtk_widget_set_can_focus(record->inner, focusable);
+}
+
+HWND GtkHost::SetFocus(HWND window) {
+  const HWND previous = GetFocus();
+  if (Window* record = Find(window)) gtk_widget_grab_focus(record->inner);
+  return previous;
+}
+
+// The focus of the active top level, as on the platform.
+HWND GtkHost::GetFocus() const {
+  for (const auto& entry : m_windows) {
+    const Window& top = *entry.second;
+    if (top.kind != Kind::TopLevel || !gtk_window_is_active(GTK_WINDOW(top.outer))) continue;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top.outer));
+    for (const auto& other : m_windows) {
+      if (focus && other.second->inner == focus) return other.second->handle;
+    }
+  }
+  return nullptr;
+}
+
+bool GtkHost::IsKeyDown(UINT virtualKey) const {
+  if (virtualKey != VK_SHIFT) return false;
+  GdkModifierType state = GdkModifierType(0);
+  if (!gtk_get_current_event_state(&state)) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return false;
+    state = GdkModifierType(gdk_keymap_get_modifier_state(gdk_keymap_get_for_display(display)));
+  }
+  return (state & GDK_SHIFT_MASK) != 0;
+}
+
+void GtkHost::SetTooltipProvider(HWND window, TooltipProvider provider) {
+  Window* record = Find(window);
+  if (!record || record->kind != Kind::Static) return;
+  auto it = m_tooltipHandlers.find(window);
+  if (it != m_tooltipHandlers.end()) {
+    g_signal_handler_disconnect(record->inner, it->second);
+    m_tooltipHandlers.erase(it);
+  }
+  gtk_widget_set_has_tooltip(record->inner, provider ? TRUE : FALSE);
+  if (!provider) return;
+  m_tooltipHandlers[window] = g_signal_connect_data(
+      record->inner, "query-tooltip", G_CALLBACK(OnQueryTooltip),
+      new TooltipProvider(std::move(provider)),
+      [](gpointer data, GClosure*) { delete static_cast<TooltipProvider*>(data); },
+      GConnectFlags(0));
+}
+
+int GtkHost::ShowContextMenu(HWND owner, POINT screen, const std::vector<std::string>& items) {
+  Window* record = Find(owner);
+  if (!record || items.empty() || !gtk_widget_get_realized(record->inner)) return -1;
+  MenuRun run;
+  GtkWidget* menu = gtk_menu_new();
+  g_object_ref_sink(menu);
+  for (size_t i = 0; i < items.size(); ++i) {
+    GtkWidget* item = gtk_menu_item_new_with_label(Windows1252ToUtf8(items[i]).c_str());
+    g_object_set_data(G_OBJECT(item), "tessello-index", GINT_TO_POINTER(static_cast<int>(i)));
+    g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem* chosen, gpointer data) {
+                       static_cast<MenuRun*>(data)->chosen =
+                           GPOINTER_TO_INT(g_object_get_data(G_OBJECT(chosen), "tessello-index"));
+                     }),
+                     &run);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+  }
+  gtk_widget_show_all(menu);
+  // The chosen item is activated after the menu deactivates, so the loop
+  // ends one idle turn later.
+  g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkMenuShell*, gpointer data) {
+                     g_idle_add(
+                         +[](gpointer state) -> gboolean {
+                           static_cast<MenuRun*>(state)->done = true;
+                           return G_SOURCE_REMOVE;
+                         },
+                         data);
+                   }),
+                   &run);
+  gtk_menu_attach_to_widget(GTK_MENU(menu), record->inner, nullptr);
+  const POINT origin = ClientOrigin(owner);
+  const GdkRectangle at{screen.x - origin.x, screen.y - origin.y, 1, 1};
+  ++g_menusShown;  // from the grab the pop-up takes
+  gtk_menu_popup_at_rect(GTK_MENU(menu), gtk_widget_get_window(record->inner), &at,
+                         GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+  // Without a grab GTK gives up on the menu and never deactivates it.
+  if (gtk_widget_get_visible(menu)) {
+    while (!run.done) gtk_main_iteration();
+  }
+  --g_menusShown;
+  gtk_widget_destroy(menu);
+  g_object_unref(menu);
+  return run.chosen;
+}
+
+void GtkHost::SetClipboardText(const std::string& text) {
+  const std::string utf8 = ToDesktop(text);
+  gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), utf8.c_str(),
+                         static_cast<gint>(utf8.size()));
+}

@@ -50,6 +50,13 @@ class GtkHost : public WindowHost {
   LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   int RunModal(HWND window) override;
   void QuitModal(HWND window, int code) override;
+  void SetFocusable(HWND window, bool focusable) override;
+  HWND SetFocus(HWND window) override;
+  HWND GetFocus() const override;
+  bool IsKeyDown(UINT virtualKey) const override;
+  void SetTooltipProvider(HWND window, TooltipProvider provider) override;
+  int ShowContextMenu(HWND owner, POINT screen, const std::vector<std::string>& items) override;
+  void SetClipboardText(const std::string& text) override;
 
   struct Window;  // the record of one window, used by the signal handlers
 
@@ -64,4 +71,5 @@ class GtkHost : public WindowHost {
   std::map<std::pair<HWND, UINT_PTR>, unsigned> m_timers;
   HCURSOR m_cursor = nullptr;
   std::map<HWND, int> m_modalResults;
+  std::map<HWND, unsigned long> m_tooltipHandlers;  // each static's query-tooltip handler
 };

@@ -53,6 +53,9 @@ void HeadlessHost::DestroyWindow(HWND window) {
     it = it->first.first == window ? m_timers.erase(it) : std::next(it);
   }
   if (CWnd* object = CWnd::FromHandle(window)) object->UnsubclassWindow();
+  if (m_focus == window) m_focus = nullptr;
+  m_focusable.erase(window);
+  m_tooltips.erase(window);
   m_windows.erase(reinterpret_cast<std::uintptr_t>(window));
   auto modal = m_modalResults.find(window);
   if (modal == m_modalResults.end()) m_modalResults[window] = IDCANCEL;
@@ -330,3 +333,114 @@ int HeadlessHost::RunModal(HWND window) {
 }
 
 void HeadlessHost::QuitModal(HWND window, int code) { m_modalResults[window] = code; }
+
+void HeadlessHost::SetFocusable(HWND window, bool focusable) {
+  if (!Find(window)) return;
+  if (focusable) {
+    m_focusable[window] = true;
+  } else {
+    m_focusable.erase(window);
+  }
+}
+
+bool HeadlessHost::IsFocusable(HWND window) const { return m_focusable.count(window) != 0; }
+
+HWND HeadlessHost::SetFocus(HWND window) {
+  const HWND previous = m_focus;
+  if (window && !Find(window)) return previous;
+  if (window == previous) return previous;
+  focusChanges.emplace_back(previous, window);
+  m_focus = window;
+  if (previous) {
+    SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+  }
+  if (window && m_focus == window) {
+    SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+  }
+  return previous;
+}
+
+bool HeadlessHost::IsKeyDown(UINT virtualKey) const {
+  return virtualKey == VK_SHIFT && m_shiftDown;
+}
+
+bool HeadlessHost::PressKey(UINT virtualKey, bool shift) {
+  struct Restore {
+    bool& flag;
+    bool saved;
+    ~Restore() { flag = saved; }
+  } restore{m_shiftDown, m_shiftDown};
+  m_shiftDown = shift;
+  const HWND window = m_focus;
+  if (!window) return false;
+  const auto wants = [&](HWND target) {
+    const LRESULT code = SendMessageA(target, WM_GETDLGCODE, virtualKey, 0);
+    return (code & DLGC_WANTALLKEYS) || (virtualKey == VK_TAB && (code & DLGC_WANTTAB));
+  };
+  if (wants(window)) {
+    SendMessageA(window, WM_KEYDOWN, virtualKey, 1);
+    return true;
+  }
+  if (virtualKey != VK_TAB) return false;
+  // The focusable windows in the order they were made, as GTK's focus chain.
+  std::vector<HWND> chain;
+  for (const auto& entry : m_windows) {
+    if (IsFocusable(entry.second->handle)) chain.push_back(entry.second->handle);
+  }
+  auto at = std::find(chain.begin(), chain.end(), window);
+  HWND next = window;
+  if (at != chain.end() && chain.size() > 1) {
+    const long size = static_cast<long>(chain.size());
+    const long index = ((at - chain.begin()) + (shift ? size - 1 : 1)) % size;
+    next = chain[static_cast<size_t>(index)];
+  }
+  if (next == window) {
+    SetFocus(nullptr);
+    SetFocus(window);
+    return false;
+  }
+  SetFocus(next);
+  if (m_focus == next && wants(next)) SendMessageA(next, WM_KEYDOWN, VK_TAB, 1);
+  return false;
+}
+
+void HeadlessHost::RightClick(HWND window) {
+  if (!Find(window)) return;
+  SendMessageA(window, WM_RBUTTONDOWN, 0, 0);
+  SendMessageA(window, WM_RBUTTONUP, 0, 0);
+  if (!Find(window)) return;
+  SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+               MAKELPARAM(static_cast<WORD>(m_cursor.x), static_cast<WORD>(m_cursor.y)));
+}
+
+void HeadlessHost::SetTooltipProvider(HWND window, TooltipProvider provider) {
+  if (!Find(window)) return;
+  if (provider) {
+    m_tooltips[window] = std::move(provider);
+  } else {
+    m_tooltips.erase(window);
+  }
+}
+
+bool HeadlessHost::HasTooltipProvider(HWND window) const { return m_tooltips.count(window) != 0; }
+
+HeadlessHost::Tooltip HeadlessHost::QueryTooltip(HWND window, POINT client) {
+  Tooltip tooltip;
+  auto it = m_tooltips.find(window);
+  if (it == m_tooltips.end()) return tooltip;
+  // A copy, since the provider may take itself away.
+  const TooltipProvider provider = it->second;
+  tooltip.shown = provider(client, tooltip.text, tooltip.area);
+  if (!tooltip.shown) tooltip = Tooltip{};
+  return tooltip;
+}
+
+int HeadlessHost::ShowContextMenu(HWND owner, POINT screen, const std::vector<std::string>& items) {
+  menus.push_back(Menu{owner, screen, items});
+  if (menuChoices.empty()) return -1;
+  const int choice = menuChoices.front();
+  menuChoices.pop_front();
+  return choice >= 0 && choice < static_cast<int>(items.size()) ? choice : -1;
+}
+
+void HeadlessHost::SetClipboardText(const std::string& text) { clipboard.push_back(text); }

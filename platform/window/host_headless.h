@@ -5,6 +5,7 @@
 // a cairo image, or a fixed surface for exact positions.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,6 +56,38 @@ class HeadlessHost : public WindowHost {
   // can act inside a modal loop (click, send messages, look at the windows).
   std::function<void(HWND window)> duringModal;
 
+  // A key pressed while the focused window has the focus, delivered as GTK
+  // does: the window is asked with WM_GETDLGCODE and gets WM_KEYDOWN if it
+  // wants the key. A Tab it does not want moves the focus to the next
+  // focusable window (Shift: the previous), which takes that Tab as its
+  // first; with no other, the focus leaves the window and comes back.
+  // Returns whether a window took the key.
+  bool PressKey(UINT virtualKey, bool shift = false);
+  // A right click at the cursor position: the buttons, then WM_CONTEXTMENU
+  // with that position on the screen.
+  void RightClick(HWND window);
+  struct Tooltip {
+    bool shown = false;
+    std::string text;
+    RECT area;
+  };
+  // What the window's tooltip would show with the pointer resting at a
+  // point of its client area; nothing without a provider.
+  Tooltip QueryTooltip(HWND window, POINT client);
+  bool HasTooltipProvider(HWND window) const;
+  bool IsFocusable(HWND window) const;
+  struct Menu {
+    HWND owner;
+    POINT screen;
+    std::vector<std::string> items;
+  };
+  std::vector<Menu> menus;
+  // What ShowContextMenu answers, first to last; -1, no choice, when empty.
+  std::deque<int> menuChoices;
+  std::vector<std::string> clipboard;  // every text put on it, in order
+  // Every change of the focus: the window that lost it, the one that got it.
+  std::vector<std::pair<HWND, HWND>> focusChanges;
+
   std::vector<Invalidation> invalidations;
   std::vector<HCURSOR> cursorChanges;
   std::vector<Box> messageBoxes;
@@ -93,6 +126,13 @@ class HeadlessHost : public WindowHost {
   LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   int RunModal(HWND window) override;
   void QuitModal(HWND window, int code) override;
+  void SetFocusable(HWND window, bool focusable) override;
+  HWND SetFocus(HWND window) override;
+  HWND GetFocus() const override { return m_focus; }
+  bool IsKeyDown(UINT virtualKey) const override;
+  void SetTooltipProvider(HWND window, TooltipProvider provider) override;
+  int ShowContextMenu(HWND owner, POINT screen, const std::vector<std::string>& items) override;
+  void SetClipboardText(const std::string& text) override;
 
  private:
   struct Window;
@@ -113,4 +153,8 @@ class HeadlessHost : public WindowHost {
   HCURSOR m_currentCursor = nullptr;
   std::map<int, COLORREF> m_colours;
   std::map<HWND, int> m_modalResults;
+  HWND m_focus = nullptr;
+  bool m_shiftDown = false;
+  std::map<HWND, bool> m_focusable;
+  std::map<HWND, TooltipProvider> m_tooltips;
 };

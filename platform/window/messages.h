@@ -16,13 +16,17 @@ constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_SIZE = 0x0005;
 constexpr UINT WM_SETFOCUS = 0x0007;
+constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr UINT WM_ICONERASEBKGND = 0x0027;
+constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_SETICON = 0x0080;
+// Asks a focused window which keys it handles itself; wParam is the key.
+constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
@@ -31,6 +35,8 @@ constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_USER = 0x0400;
 // Notifications a control sends its parent come back to the control itself
 // as this base plus the original message.
@@ -42,6 +48,19 @@ constexpr UINT SIZE_MAXIMIZED = 2;
 
 constexpr UINT STN_CLICKED = 0;
 constexpr UINT BN_CLICKED = 0;
+
+// Answers to WM_GETDLGCODE: the window wants Tab, or the key it was asked about.
+constexpr UINT DLGC_WANTTAB = 0x0002;
+constexpr UINT DLGC_WANTALLKEYS = 0x0004;
+
+// Virtual-key codes of WM_KEYDOWN.
+constexpr UINT VK_TAB = 0x09;
+constexpr UINT VK_RETURN = 0x0D;
+constexpr UINT VK_SHIFT = 0x10;
+constexpr UINT VK_ESCAPE = 0x1B;
+constexpr UINT VK_SPACE = 0x20;
+constexpr UINT VK_APPS = 0x5D;
+constexpr UINT VK_F10 = 0x79;
 
 constexpr UINT SC_CLOSE = 0xF060;
 constexpr UINT HTCLIENT = 1;
@@ -159,6 +178,28 @@ struct AFX_MSGMAP {
 #define ON_WM_QUERYDRAGICON() \
   {WM_QUERYDRAGICON, 0, 0,    \
    AFX_HANDLER(*result = reinterpret_cast<LRESULT>(self->OnQueryDragIcon()))},
+#define ON_WM_KEYDOWN()                                                     \
+  {WM_KEYDOWN, 0, 0,                                                        \
+   AFX_HANDLER(self->OnKeyDown(static_cast<UINT>(wParam),                   \
+                               LOWORD(static_cast<std::uintptr_t>(lParam)), \
+                               HIWORD(static_cast<std::uintptr_t>(lParam))))},
+#define ON_WM_SETFOCUS() \
+  {WM_SETFOCUS, 0, 0,    \
+   AFX_HANDLER(self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))))},
+#define ON_WM_KILLFOCUS() \
+  {WM_KILLFOCUS, 0, 0,    \
+   AFX_HANDLER(self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))))},
+// The key asked about reaches the handler, which answers with DLGC_ bits.
+#define ON_WM_GETDLGCODE() \
+  {WM_GETDLGCODE, 0, 0,    \
+   AFX_HANDLER(*result = static_cast<LRESULT>(self->OnGetDlgCode(static_cast<UINT>(wParam))))},
+// The point is on the screen; (-1, -1) when the keyboard asked for the menu.
+#define ON_WM_CONTEXTMENU()                                                   \
+  {WM_CONTEXTMENU, 0, 0,                                                      \
+   AFX_HANDLER(self->OnContextMenu(                                           \
+       CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),                      \
+       POINT{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))), \
+             static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)))}))},
 #define ON_WM_CLOSE() {WM_CLOSE, 0, 0, AFX_HANDLER(self->OnClose())},
 #define ON_CONTROL_REFLECT(notification, handler) \
   {WM_REFLECT_BASE + WM_COMMAND, notification, 0, AFX_HANDLER(self->handler())},

@@ -1,5 +1,6 @@
 #include "platform/window/wnd.h"
 
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -253,6 +254,10 @@ BOOL CWnd::ShowWindow(int show) {
   return TRUE;
 }
 
+CWnd* CWnd::SetFocus() { return IsWindow() ? FromHandle(g_host->SetFocus(m_hWnd)) : nullptr; }
+
+CWnd* CWnd::GetFocus() { return g_host ? FromHandle(g_host->GetFocus()) : nullptr; }
+
 CPaintDC::CPaintDC(CWnd* window) : m_rcPaint{}, m_hWndPaint(window ? window->m_hWnd : nullptr) {
   if (g_host && m_hWndPaint) Attach(g_host->BeginPaint(m_hWndPaint, &m_rcPaint));
 }
@@ -265,6 +270,11 @@ BOOL GetCursorPos(POINT* point) {
   if (!point || !g_host) return FALSE;
   *point = g_host->CursorPos();
   return TRUE;
+}
+
+short GetKeyState(int virtualKey) {
+  const bool down = g_host && virtualKey >= 0 && g_host->IsKeyDown(static_cast<UINT>(virtualKey));
+  return down ? std::numeric_limits<short>::min() : short{0};
 }
 
 HCURSOR SetCursor(HCURSOR cursor) { return g_host ? g_host->SetCursor(cursor) : nullptr; }

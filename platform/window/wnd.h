@@ -75,6 +75,9 @@ class CWnd : public CCmdTarget {
   int GetDlgCtrlID() const;
   CWnd* GetParent() const;
   BOOL ShowWindow(int show);
+  // Takes the keyboard focus; returns the window object that had it, if any.
+  CWnd* SetFocus();
+  static CWnd* GetFocus();
 
   HWND m_hWnd = nullptr;
 
@@ -101,6 +104,8 @@ class CPaintDC : public CDC {
 };
 
 BOOL GetCursorPos(POINT* point);
+// Negative while the key is held during the key message being handled.
+short GetKeyState(int virtualKey);
 HCURSOR SetCursor(HCURSOR cursor);
 COLORREF GetSysColor(int index);
 // A modal message box with the program's name as its caption.
