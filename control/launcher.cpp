@@ -109,7 +109,7 @@ LONG CMarkupStatic::ReadRegistryValue(HKEY root, LPCSTR subKey, LPSTR destinatio
   return ERROR_SUCCESS;
 }
 
-void CMarkupStatic::ReportError(UINT code) {
+CString LinkErrorMessage(UINT code) {
   CString text;
   if (const char* known = ErrorText(code)) {
     text = known;
@@ -118,5 +118,7 @@ void CMarkupStatic::ReportError(UINT code) {
   }
   CString message;
   message.Format("Unable to open hyperlink:\r\n%s", static_cast<LPCSTR>(text));
-  AfxMessageBox(message, MB_OK, 0);
+  return message;
 }
+
+void CMarkupStatic::ReportError(UINT code) { AfxMessageBox(LinkErrorMessage(code), MB_OK, 0); }

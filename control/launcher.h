@@ -13,3 +13,6 @@ constexpr int kLinkCommandBuffer = 520;
 // it arrives as exactly one argument of its own. False, with the buffer's
 // text left as the cut command, when no such line fits the buffer.
 bool BuildLinkCommand(char (&command)[kLinkCommandBuffer], const CString& target);
+
+// "Unable to open hyperlink:", CR LF and the text for a failed launch's result.
+CString LinkErrorMessage(UINT code);
