@@ -21,7 +21,7 @@ constexpr VersionEntry kVersionStrings[] = {
     {"FileDescription", "TesselloDemo MFC Application"},
     {"FileVersion", "1, 1, 0, 1"},
     {"InternalName", "TesselloDemo"},
-    {"LegalCopyright", "Copyright (C) 2026 The Tessello developers"},
+    {"LegalCopyright", "Copyright (C) 2026"},
     {"LegalTrademarks", ""},
     {"OriginalFilename", "TesselloDemo.EXE"},
     {"PrivateBuild", ""},

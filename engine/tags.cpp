@@ -1,5 +1,7 @@
 #include "engine/tags.h"
 
+#include <memory>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -113,7 +115,10 @@ void ApplyColour(CTextStyle& style, CString value) {
 }
 
 void Font(TagState& state) {
-  state.fontStack.Add(new CTextStyle(state.style));
+  // Owned until the stack holds it, so that a failed append leaks nothing.
+  auto saved = std::make_unique<CTextStyle>(state.style);
+  state.fontStack.Add(saved.get());
+  saved.release();
   CStringArray names, values;
   ParseAttributes(state.tag.Mid(4), names, values);
   for (int i = 0; i < names.GetSize(); ++i) {
