@@ -4,17 +4,7 @@
 
 CTextRun::CTextRun() : m_rect{0, 0, 0, 0}, m_nAscent(0), m_nAlign(0), m_nLine(0), m_bHover(0) {}
 
-CTextRun::CTextRun(const CTextRun& other)
-    : CObject(other),
-      m_strText(other.m_strText),
-      m_rect(other.m_rect),
-      m_nAscent(other.m_nAscent),
-      m_nAlign(other.m_nAlign),
-      m_nLine(other.m_nLine),
-      m_strHref(other.m_strHref),
-      m_bHover(other.m_bHover) {
-  m_style = other.m_style;
-}
+CTextRun::CTextRun(const CTextRun& other) : CTextRun(other, other.m_strText) {}
 
 CTextRun::CTextRun(const CTextRun& other, CString text)
     : CObject(other),

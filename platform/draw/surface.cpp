@@ -60,6 +60,20 @@ RECT Surface::ClipBox() const {
   return box;
 }
 
+int StandardDeviceCaps(int index, int width, int height, int dpi) {
+  switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+      return dpi;
+    case HORZRES:
+      return width;
+    case VERTRES:
+      return height;
+    default:
+      return 0;
+  }
+}
+
 namespace text_format {
 
 std::string StripPrefixes(const char* text, int count, std::vector<int>* underlined) {

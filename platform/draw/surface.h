@@ -72,6 +72,9 @@ class Surface {
   RECT m_deviceClip;
 };
 
+// What every backend answers to GetDeviceCaps: its resolution and its size.
+int StandardDeviceCaps(int index, int width, int height, int dpi);
+
 // Text measurement helpers shared by the backends.
 namespace text_format {
 // Keeps the characters drawn: a lone '&' is dropped and "&&" becomes '&'.

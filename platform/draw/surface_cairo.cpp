@@ -509,17 +509,7 @@ bool CairoSurface::Finish() {
 std::string CairoSurface::MatchedFamily() { return Current().match->family; }
 
 int CairoSurface::DeviceCaps(int index) const {
-  switch (index) {
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-      return m_dpi;
-    case HORZRES:
-      return m_width;
-    case VERTRES:
-      return m_height;
-    default:
-      return 0;
-  }
+  return StandardDeviceCaps(index, m_width, m_height, m_dpi);
 }
 
 void CairoSurface::OnFontSelected(const LogFont& /*request*/) { m_current = nullptr; }

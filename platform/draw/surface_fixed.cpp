@@ -24,17 +24,7 @@ int FixedSurface::AdvanceOf(const LogFont& font, unsigned char byte) {
 }
 
 int FixedSurface::DeviceCaps(int index) const {
-  switch (index) {
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-      return m_dpi;
-    case HORZRES:
-      return m_width;
-    case VERTRES:
-      return m_height;
-    default:
-      return 0;
-  }
+  return StandardDeviceCaps(index, m_width, m_height, m_dpi);
 }
 
 SIZE FixedSurface::TextExtent(const char* text, int count) {
