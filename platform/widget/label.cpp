@@ -591,14 +591,23 @@ gboolean IsForward(GtkDirectionType direction) {
          direction == GTK_DIR_RIGHT;
 }
 
-// Focus walks the links; past either end it leaves the widget.
+bool ByKeyboard() {
+  GdkEvent* event = gtk_get_current_event();
+  const bool key = event && event->type == GDK_KEY_PRESS;
+  if (event) gdk_event_free(event);
+  return key;
+}
+
+// Focus walks the links; past either end it leaves the widget. Focus that
+// comes without a key (a window giving its first widget the focus when it
+// opens) frames no link yet, so the first Tab shows the first link.
 gboolean LabelFocus(GtkWidget* widget, GtkDirectionType direction) {
   LabelState* state = StateOf(widget);
   const int count = static_cast<int>(state->Text().Links().size());
   if (count == 0 || !gtk_widget_get_can_focus(widget)) return FALSE;
   const bool forward = IsForward(direction);
   if (!gtk_widget_is_focus(widget)) {
-    SetFocusLink(widget, forward ? 0 : count - 1);
+    SetFocusLink(widget, ByKeyboard() ? (forward ? 0 : count - 1) : -1);
     gtk_widget_grab_focus(widget);
     return TRUE;
   }
@@ -613,8 +622,6 @@ gboolean LabelFocus(GtkWidget* widget, GtkDirectionType direction) {
 }
 
 gboolean LabelFocusIn(GtkWidget* widget, GdkEventFocus* event) {
-  LabelState* state = StateOf(widget);
-  if (state->m_focusLink < 0 && !state->Text().Links().empty()) SetFocusLink(widget, 0);
   gtk_widget_queue_draw(widget);
   return GTK_WIDGET_CLASS(tessello_label_parent_class)->focus_in_event(widget, event);
 }
