@@ -333,7 +333,7 @@ bool WantsKey(HWND window, UINT key) {
 
 // A key the static does not want goes on to the window: a Tab then moves the focus.
 gboolean OnStaticKey(GtkWidget*, GdkEventKey* event, gpointer data) {
-  const HWND handle = static_cast<GtkHost::Window*>(data)->handle;
+  const HWND handle = static_cast<HWND>(data);
   const UINT key = VirtualKeyOf(event->keyval);
   if (!key || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) return FALSE;
   if (!WantsKey(handle, key)) {
@@ -349,7 +349,7 @@ gboolean OnStaticKey(GtkWidget*, GdkEventKey* event, gpointer data) {
 // where the dialog hands it over.
 gboolean OnStaticFocus(GtkWidget* widget, GtkDirectionType direction, gpointer data) {
   if (!gtk_widget_get_can_focus(widget) || gtk_widget_is_focus(widget)) return FALSE;
-  const HWND handle = static_cast<GtkHost::Window*>(data)->handle;
+  const HWND handle = static_cast<HWND>(data);
   bool byTab = false;
   if (direction == GTK_DIR_TAB_FORWARD || direction == GTK_DIR_TAB_BACKWARD) {
     GdkEvent* event = gtk_get_current_event();
@@ -370,7 +370,7 @@ int g_menusShown = 0;
 
 gboolean OnStaticFocusChange(GtkWidget*, GdkEventFocus* event, gpointer data) {
   if (g_menusShown > 0) return FALSE;
-  const HWND handle = static_cast<GtkHost::Window*>(data)->handle;
+  const HWND handle = static_cast<HWND>(data);
   SendMessageA(handle, event->in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
   return FALSE;
 }
@@ -378,7 +378,7 @@ gboolean OnStaticFocusChange(GtkWidget*, GdkEventFocus* event, gpointer data) {
 // GTK shows the menu as the right button goes down, as its own widgets do.
 gboolean OnStaticRightButton(GtkWidget*, GdkEventButton* event, gpointer data) {
   if (event->button != 3) return FALSE;
-  const HWND handle = static_cast<GtkHost::Window*>(data)->handle;
+  const HWND handle = static_cast<HWND>(data);
   const LPARAM where = MAKELPARAM(static_cast<WORD>(event->x), static_cast<WORD>(event->y));
   if (event->type == GDK_BUTTON_RELEASE) {
     SendMessageA(handle, WM_RBUTTONUP, 0, where);
@@ -539,13 +539,16 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
     g_signal_connect(w->inner, "button-press-event", G_CALLBACK(OnButton), w);
     g_signal_connect(w->inner, "button-release-event", G_CALLBACK(OnButton), w);
     // Keys and focus reach only statics made focusable; right clicks reach all.
+    // The handle, not the record, goes along: the widget loses its focus as
+    // it is destroyed, after the record has gone.
     gtk_widget_add_events(w->inner, GDK_KEY_PRESS_MASK | GDK_FOCUS_CHANGE_MASK);
-    g_signal_connect(w->inner, "key-press-event", G_CALLBACK(OnStaticKey), w);
-    g_signal_connect(w->inner, "focus", G_CALLBACK(OnStaticFocus), w);
-    g_signal_connect(w->inner, "focus-in-event", G_CALLBACK(OnStaticFocusChange), w);
-    g_signal_connect(w->inner, "focus-out-event", G_CALLBACK(OnStaticFocusChange), w);
-    g_signal_connect(w->inner, "button-press-event", G_CALLBACK(OnStaticRightButton), w);
-    g_signal_connect(w->inner, "button-release-event", G_CALLBACK(OnStaticRightButton), w);
+    const gpointer handle = w->handle;
+    g_signal_connect(w->inner, "key-press-event", G_CALLBACK(OnStaticKey), handle);
+    g_signal_connect(w->inner, "focus", G_CALLBACK(OnStaticFocus), handle);
+    g_signal_connect(w->inner, "focus-in-event", G_CALLBACK(OnStaticFocusChange), handle);
+    g_signal_connect(w->inner, "focus-out-event", G_CALLBACK(OnStaticFocusChange), handle);
+    g_signal_connect(w->inner, "button-press-event", G_CALLBACK(OnStaticRightButton), handle);
+    g_signal_connect(w->inner, "button-release-event", G_CALLBACK(OnStaticRightButton), handle);
     w->outer = w->inner;
     if (spec.style & WS_BORDER) {
       w->outer = gtk_frame_new(nullptr);
