@@ -1,0 +1,71 @@
+/* A window with one TesselloLabel for the end-to-end tests, written against
+ * the public C API only. Options: --markup TEXT, --title TEXT, --width N,
+ * --handled (handlers return TRUE, so the label opens nothing) and
+ * --quit-after-draw. Prints "drawn" after the first paint and
+ * "activate-link URI" for every link activated, on standard output. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <tessello/tessello.h>
+
+static gboolean g_handled = FALSE;
+static gboolean g_quit_after_draw = FALSE;
+
+static gboolean on_activate_link(TesselloLabel* label, const char* uri, gpointer data) {
+  (void)label;
+  (void)data;
+  printf("activate-link %s\n", uri);
+  fflush(stdout);
+  return g_handled;
+}
+
+static gboolean quit_soon(gpointer data) {
+  (void)data;
+  gtk_main_quit();
+  return G_SOURCE_REMOVE;
+}
+
+static gboolean after_draw(GtkWidget* widget, cairo_t* cr, gpointer data) {
+  (void)cr;
+  (void)data;
+  g_signal_handlers_disconnect_by_func(widget, (gpointer)after_draw, NULL);
+  printf("drawn\n");
+  fflush(stdout);
+  if (g_quit_after_draw) g_idle_add(quit_soon, NULL);
+  return FALSE;
+}
+
+int main(int argc, char** argv) {
+  const char* markup = "Hello, <b>world</b>! See <a href=\"http://example.com/\">example.com</a>.";
+  const char* title = "Tessello Widget Test";
+  int width = 400;
+  gtk_init(&argc, &argv);
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--markup") == 0 && i + 1 < argc) {
+      markup = argv[++i];
+    } else if (strcmp(argv[i], "--title") == 0 && i + 1 < argc) {
+      title = argv[++i];
+    } else if (strcmp(argv[i], "--width") == 0 && i + 1 < argc) {
+      width = atoi(argv[++i]);
+    } else if (strcmp(argv[i], "--handled") == 0) {
+      g_handled = TRUE;
+    } else if (strcmp(argv[i], "--quit-after-draw") == 0) {
+      g_quit_after_draw = TRUE;
+    } else {
+      fprintf(stderr, "unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), title);
+  gtk_window_set_default_size(GTK_WINDOW(window), width, -1);
+  gtk_window_move(GTK_WINDOW(window), 0, 0);
+  GtkWidget* label = tessello_label_new(markup);
+  g_signal_connect(label, "activate-link", G_CALLBACK(on_activate_link), NULL);
+  g_signal_connect_after(label, "draw", G_CALLBACK(after_draw), NULL);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+  gtk_container_add(GTK_CONTAINER(window), label);
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
+}
