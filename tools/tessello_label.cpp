@@ -3,15 +3,14 @@
 // links are reachable from the keyboard (Tab, Enter), show their targets in
 // tooltips and offer to copy them from a context menu.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "control/markup_static.h"
 #include "platform/draw/text_codec.h"
 #include "platform/window/host_gtk.h"
+#include "tools/markup_file.h"
 
 namespace {
 
@@ -32,19 +31,6 @@ class CLabelFrame : public CWnd {
 BEGIN_MESSAGE_MAP(CLabelFrame, CWnd)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
-
-bool ReadAll(const char* path, std::string& text) {
-  std::ostringstream contents;
-  if (!path || std::string(path) == "-") {
-    contents << std::cin.rdbuf();
-  } else {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    contents << file.rdbuf();
-  }
-  text = contents.str();
-  return true;
-}
 
 }  // namespace
 
@@ -68,7 +54,7 @@ int main(int argc, char** argv) {
     }
   }
   std::string markup;
-  if (!ReadAll(path, markup)) {
+  if (!ReadMarkupFile(path ? path : "-", markup)) {
     std::fprintf(stderr, "tessello-label: cannot read '%s'\n", path);
     return 2;
   }

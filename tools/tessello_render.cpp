@@ -7,17 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/colours.h"
 #include "engine/markup.h"
 #include "platform/draw/surface_cairo.h"
 #include "platform/draw/text_codec.h"
+#include "tools/markup_file.h"
 
 namespace {
 
@@ -122,17 +120,12 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 std::string ReadInput(const std::string& path) {
-  std::ostringstream contents;
-  if (path == "-") {
-    contents << std::cin.rdbuf();
-    if (std::cin.bad()) throw Failure{"cannot read standard input"};
-    return contents.str();
+  std::string markup;
+  if (!ReadMarkupFile(path, markup)) {
+    throw Failure{path == "-" ? std::string("cannot read standard input")
+                              : "cannot read '" + path + "': " + std::strerror(errno)};
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw Failure{"cannot read '" + path + "': " + std::strerror(errno)};
-  contents << file.rdbuf();
-  if (file.bad()) throw Failure{"cannot read '" + path + "'"};
-  return contents.str();
+  return markup;
 }
 
 enum class Format { Png, Svg, Pdf };
