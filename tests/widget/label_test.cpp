@@ -266,6 +266,39 @@ TEST(LabelSize, FollowsTheScreenResolutionButNotTheWindowScale) {
               factor(larger[2], plain[2], 11), factor(larger[3], plain[3], 10));
 }
 
+// A new Xft.dpi (which GTK hands to the screen) lays the label out anew.
+TEST(LabelSize, ANewScreenResolutionResizesTheLabel) {
+  const auto child = InGtk([] {
+    const Shown shown = ShowLabel("<font size=5>Big</font> text <i>and</i> <b>more</b>");
+    // The width of the painted text: from its first to its last dark column.
+    const auto inkWidth = [&] {
+      const Image image = Paint(shown.label);
+      int left = image.width, right = -1;
+      for (int x = 0; x < image.width; ++x) {
+        if (image.Count(x, 0, x + 1, image.height, IsDark) == 0) continue;
+        left = std::min(left, x);
+        right = x;
+      }
+      return right - left + 1;
+    };
+    int minimum = 0, before = 0, after = 0;
+    gtk_widget_get_preferred_width(shown.label, &minimum, &before);
+    const int inkBefore = inkWidth();
+    gdk_screen_set_resolution(gdk_screen_get_default(), 144.0);
+    Spin(50);
+    gtk_widget_get_preferred_width(shown.label, &minimum, &after);
+    return Strings{Str(before), Str(after), Str(inkBefore), Str(inkWidth())};
+  });
+  ASSERT_CHILD_OK(child);
+  ASSERT_EQ(child.values.size(), 4u);
+  const auto factor = [&](size_t i, int margins) {
+    return static_cast<double>(std::stoi(child.values[i + 1]) - margins) /
+           (std::stoi(child.values[i]) - margins);
+  };
+  EXPECT_NEAR(factor(0, 11), 1.5, 0.06) << "natural width";
+  EXPECT_NEAR(factor(2, 0), 1.5, 0.08) << "painted text";
+}
+
 // ---- pointer
 
 TEST(LabelPointer, HoverPaintsTheLinkInTheHoverColourAndShowsThePointerCursor) {
