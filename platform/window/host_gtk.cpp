@@ -11,6 +11,7 @@
 #include "platform/draw/surface_cairo.h"
 #include "platform/draw/text_codec.h"
 #include "platform/shell/shell.h"
+#include "platform/window/host_records_impl.h"
 #include "platform/window/menu.h"
 #include "platform/window/messages.h"
 #include "platform/window/resources.h"
@@ -18,7 +19,7 @@
 
 enum class Kind { TopLevel, Static, Button, Edit };
 
-struct GtkHost::Window {
+struct GtkWindowRecord {
   GtkHost* host;
   HWND handle;
   WindowSpec spec;
@@ -34,6 +35,8 @@ struct GtkHost::Window {
   bool painting = false;
   RECT invalid;
 };
+
+template class RecordHost<GtkWindowRecord>;
 
 namespace {
 
@@ -473,11 +476,6 @@ GtkHost::~GtkHost() {
   if (GetWindowHost() == this) SetWindowHost(nullptr);
 }
 
-GtkHost::Window* GtkHost::Find(HWND window) const {
-  auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(window));
-  return it == m_windows.end() ? nullptr : it->second.get();
-}
-
 HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
   Window* parent = Find(spec.parent);
   const bool topLevel = spec.className == "#frame" || spec.className == "#dialog";
@@ -486,7 +484,7 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
   Window* w = window.get();
   w->host = this;
   w->spec = spec;
-  w->handle = reinterpret_cast<HWND>(m_next++);
+  w->handle = NewHandle();
   const int width = Width(spec.rect), height = Height(spec.rect);
 
   if (topLevel) {
@@ -576,7 +574,7 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
     gtk_style_context_add_class(gtk_widget_get_style_context(w->outer),
                                 FontClass(spec.fontFace, spec.fontPixels).c_str());
   }
-  m_windows[reinterpret_cast<std::uintptr_t>(w->handle)] = std::move(window);
+  Keep(std::move(window));
   if (!topLevel) {
     gtk_widget_set_size_request(w->outer, width, height);
     gtk_layout_put(GTK_LAYOUT(parent->fixed), w->outer, spec.rect.left, spec.rect.top);
@@ -593,11 +591,7 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
 void GtkHost::DestroyWindow(HWND window) {
   Window* record = Find(window);
   if (!record) return;
-  std::vector<HWND> children;
-  for (auto& entry : m_windows) {
-    if (entry.second->spec.parent == window) children.push_back(entry.second->handle);
-  }
-  for (HWND child : children) DestroyWindow(child);
+  for (HWND child : ChildrenOf(window)) DestroyWindow(child);
   SendMessageA(window, WM_DESTROY, 0, 0);
   for (auto it = m_timers.begin(); it != m_timers.end();) {
     if (it->first.first == window) {
@@ -612,38 +606,8 @@ void GtkHost::DestroyWindow(HWND window) {
   if (record->bigIcon) g_object_unref(record->bigIcon);
   if (record->smallIcon) g_object_unref(record->smallIcon);
   ForgetSystemMenu(window);
-  m_windows.erase(reinterpret_cast<std::uintptr_t>(window));
+  Forget(window);
   gtk_widget_destroy(widget);
-}
-
-bool GtkHost::IsWindow(HWND window) const { return Find(window) != nullptr; }
-
-HWND GtkHost::Parent(HWND window) const {
-  const Window* record = Find(window);
-  return record ? record->spec.parent : nullptr;
-}
-
-HWND GtkHost::ChildById(HWND parent, int id) const {
-  for (const auto& entry : m_windows) {
-    if (entry.second->spec.parent == parent && entry.second->spec.id == id) {
-      return entry.second->handle;
-    }
-  }
-  return nullptr;
-}
-
-int GtkHost::ControlId(HWND window) const {
-  const Window* record = Find(window);
-  return record ? record->spec.id : 0;
-}
-
-DWORD GtkHost::Style(HWND window) const {
-  const Window* record = Find(window);
-  return record ? record->spec.style : 0;
-}
-
-void GtkHost::SetStyle(HWND window, DWORD style) {
-  if (Window* record = Find(window)) record->spec.style = style;
 }
 
 std::string GtkHost::Text(HWND window) const {

@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/window/host.h"
+#include "platform/window/host_records.h"
 
-class GtkHost : public WindowHost {
+struct GtkWindowRecord;  // the record of one window, used by the signal handlers
+
+class GtkHost : public RecordHost<GtkWindowRecord> {
  public:
   // Opens the display. Without one, says "cannot open display" and the
   // display's name on standard error and ends the program with status 1.
@@ -23,12 +25,6 @@ class GtkHost : public WindowHost {
 
   HWND CreateWindowFor(const WindowSpec& spec) override;
   void DestroyWindow(HWND window) override;
-  bool IsWindow(HWND window) const override;
-  HWND Parent(HWND window) const override;
-  HWND ChildById(HWND parent, int id) const override;
-  int ControlId(HWND window) const override;
-  DWORD Style(HWND window) const override;
-  void SetStyle(HWND window, DWORD style) override;
   std::string Text(HWND window) const override;
   void SetText(HWND window, const std::string& text) override;
   RECT ClientRect(HWND window) const override;
@@ -58,16 +54,13 @@ class GtkHost : public WindowHost {
   int ShowContextMenu(HWND owner, POINT screen, const std::vector<std::string>& items) override;
   void SetClipboardText(const std::string& text) override;
 
-  struct Window;  // the record of one window, used by the signal handlers
+  using Window = GtkWindowRecord;
 
  private:
   GtkHost();
-  Window* Find(HWND window) const;
   void SetIcon(Window& window, bool big, HICON icon);
 
   int m_dpi = 96;
-  std::map<std::uintptr_t, std::unique_ptr<Window>> m_windows;
-  std::uintptr_t m_next = 1;
   std::map<std::pair<HWND, UINT_PTR>, unsigned> m_timers;
   HCURSOR m_cursor = nullptr;
   std::map<HWND, int> m_modalResults;

@@ -5,10 +5,11 @@
 #include "platform/core/rect.h"
 #include "platform/draw/surface_cairo.h"
 #include "platform/draw/surface_fixed.h"
+#include "platform/window/host_records_impl.h"
 #include "platform/window/messages.h"
 #include "platform/window/wnd.h"
 
-struct HeadlessHost::Window {
+struct HeadlessWindowRecord {
   HWND handle;
   WindowSpec spec;
   bool visible;
@@ -18,36 +19,28 @@ struct HeadlessHost::Window {
   bool painting = false;
 };
 
+template class RecordHost<HeadlessWindowRecord>;
+
 HeadlessHost::HeadlessHost(Surfaces surfaces, int dpi) : m_surfaces(surfaces), m_dpi(dpi) {}
 
 HeadlessHost::~HeadlessHost() {
   if (GetWindowHost() == this) SetWindowHost(nullptr);
 }
 
-HeadlessHost::Window* HeadlessHost::Find(HWND window) const {
-  auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(window));
-  return it == m_windows.end() ? nullptr : it->second.get();
-}
-
 HWND HeadlessHost::CreateWindowFor(const WindowSpec& spec) {
   if (spec.parent && !Find(spec.parent)) return nullptr;
-  const std::uintptr_t id = m_next++;
   auto window = std::make_unique<Window>();
-  window->handle = reinterpret_cast<HWND>(id);
+  const HWND handle = window->handle = NewHandle();
   window->spec = spec;
   window->visible = (spec.style & WS_VISIBLE) != 0;
-  m_windows[id] = std::move(window);
-  return reinterpret_cast<HWND>(id);
+  Keep(std::move(window));
+  return handle;
 }
 
 void HeadlessHost::DestroyWindow(HWND window) {
   Window* record = Find(window);
   if (!record) return;
-  std::vector<HWND> children;
-  for (auto& entry : m_windows) {
-    if (entry.second->spec.parent == window) children.push_back(entry.second->handle);
-  }
-  for (HWND child : children) DestroyWindow(child);
+  for (HWND child : ChildrenOf(window)) DestroyWindow(child);
   SendMessageA(window, WM_DESTROY, 0, 0);
   for (auto it = m_timers.begin(); it != m_timers.end();) {
     it = it->first.first == window ? m_timers.erase(it) : std::next(it);
@@ -56,52 +49,16 @@ void HeadlessHost::DestroyWindow(HWND window) {
   if (m_focus == window) m_focus = nullptr;
   m_focusable.erase(window);
   m_tooltips.erase(window);
-  m_windows.erase(reinterpret_cast<std::uintptr_t>(window));
+  Forget(window);
   auto modal = m_modalResults.find(window);
   if (modal == m_modalResults.end()) m_modalResults[window] = IDCANCEL;
 }
 
-bool HeadlessHost::IsWindow(HWND window) const { return Find(window) != nullptr; }
-
-std::vector<HWND> HeadlessHost::Children(HWND parent) const {
-  std::vector<HWND> children;  // the map's keys grow with every window made
-  for (const auto& entry : m_windows) {
-    if (entry.second->spec.parent == parent) children.push_back(entry.second->handle);
-  }
-  return children;
-}
+std::vector<HWND> HeadlessHost::Children(HWND parent) const { return ChildrenOf(parent); }
 
 const WindowSpec* HeadlessHost::Spec(HWND window) const {
   const Window* record = Find(window);
   return record ? &record->spec : nullptr;
-}
-
-HWND HeadlessHost::Parent(HWND window) const {
-  const Window* record = Find(window);
-  return record ? record->spec.parent : nullptr;
-}
-
-HWND HeadlessHost::ChildById(HWND parent, int id) const {
-  for (const auto& entry : m_windows) {
-    if (entry.second->spec.parent == parent && entry.second->spec.id == id) {
-      return entry.second->handle;
-    }
-  }
-  return nullptr;
-}
-
-int HeadlessHost::ControlId(HWND window) const {
-  const Window* record = Find(window);
-  return record ? record->spec.id : 0;
-}
-
-DWORD HeadlessHost::Style(HWND window) const {
-  const Window* record = Find(window);
-  return record ? record->spec.style : 0;
-}
-
-void HeadlessHost::SetStyle(HWND window, DWORD style) {
-  if (Window* record = Find(window)) record->spec.style = style;
 }
 
 std::string HeadlessHost::Text(HWND window) const {

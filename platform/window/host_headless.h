@@ -11,9 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/window/host.h"
+#include "platform/window/host_records.h"
 
-class HeadlessHost : public WindowHost {
+struct HeadlessWindowRecord;
+
+class HeadlessHost : public RecordHost<HeadlessWindowRecord> {
  public:
   enum class Surfaces { Cairo, Fixed };
   struct Invalidation {
@@ -99,12 +101,6 @@ class HeadlessHost : public WindowHost {
   int Dpi() const override { return m_dpi; }
   HWND CreateWindowFor(const WindowSpec& spec) override;
   void DestroyWindow(HWND window) override;
-  bool IsWindow(HWND window) const override;
-  HWND Parent(HWND window) const override;
-  HWND ChildById(HWND parent, int id) const override;
-  int ControlId(HWND window) const override;
-  DWORD Style(HWND window) const override;
-  void SetStyle(HWND window, DWORD style) override;
   std::string Text(HWND window) const override;
   void SetText(HWND window, const std::string& text) override;
   RECT ClientRect(HWND window) const override;
@@ -135,18 +131,15 @@ class HeadlessHost : public WindowHost {
   void SetClipboardText(const std::string& text) override;
 
  private:
-  struct Window;
+  using Window = HeadlessWindowRecord;
   struct Timer {
     UINT period;
     unsigned long long due;
   };
-  Window* Find(HWND window) const;
   void EnsureSurface(Window& window);
 
   Surfaces m_surfaces;
   int m_dpi;
-  std::map<std::uintptr_t, std::unique_ptr<Window>> m_windows;
-  std::uintptr_t m_next = 1;
   std::map<std::pair<HWND, UINT_PTR>, Timer> m_timers;
   unsigned long long m_now = 0;
   POINT m_cursor;

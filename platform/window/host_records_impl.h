@@ -1,0 +1,64 @@
+// The definitions of RecordHost, for the one file of each host that
+// instantiates it with its complete record type.
+#pragma once
+
+#include "platform/window/host_records.h"
+
+template <typename Record>
+bool RecordHost<Record>::IsWindow(HWND window) const {
+  return Find(window) != nullptr;
+}
+
+template <typename Record>
+HWND RecordHost<Record>::Parent(HWND window) const {
+  const Record* record = Find(window);
+  return record ? record->spec.parent : nullptr;
+}
+
+template <typename Record>
+HWND RecordHost<Record>::ChildById(HWND parent, int id) const {
+  for (const auto& entry : m_windows) {
+    if (entry.second->spec.parent == parent && entry.second->spec.id == id) {
+      return entry.second->handle;
+    }
+  }
+  return nullptr;
+}
+
+template <typename Record>
+int RecordHost<Record>::ControlId(HWND window) const {
+  const Record* record = Find(window);
+  return record ? record->spec.id : 0;
+}
+
+template <typename Record>
+DWORD RecordHost<Record>::Style(HWND window) const {
+  const Record* record = Find(window);
+  return record ? record->spec.style : 0;
+}
+
+template <typename Record>
+void RecordHost<Record>::SetStyle(HWND window, DWORD style) {
+  if (Record* record = Find(window)) record->spec.style = style;
+}
+
+template <typename Record>
+Record* RecordHost<Record>::Find(HWND window) const {
+  auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(window));
+  return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+template <typename Record>
+void RecordHost<Record>::Keep(std::unique_ptr<Record> record) {
+  const auto key = reinterpret_cast<std::uintptr_t>(record->handle);
+  m_windows[key] = std::move(record);
+}
+
+template <typename Record>
+std::vector<HWND> RecordHost<Record>::ChildrenOf(HWND parent) const {
+  std::vector<HWND> children;
+  for (const auto& entry : m_windows) {
+    if (entry.second->spec.parent == parent) children.push_back(entry.second->handle);
+  }
+  return children;
+}
