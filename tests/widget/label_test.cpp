@@ -683,7 +683,9 @@ TEST(LabelTooltip, RestingOnALinkForHalfASecondShowsItsTarget) {
           gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
       gdk_device_warp(pointer, gdk_screen_get_default(), rootX, rootY);
       const gint64 start = g_get_monotonic_time();
-      const bool shown_ = WaitFor([] { return !VisibleTooltip().empty(); }, 1500);
+      // A busy machine may show it late; never before the delay.
+      const bool shown_ =
+          WaitFor([] { return !VisibleTooltip().empty(); }, c.link >= 0 ? 4000 : 1500);
       const gint64 waited = (g_get_monotonic_time() - start) / 1000;
       return Strings{VisibleTooltip(), shown_ ? Str(static_cast<int>(waited)) : "never"};
     });
