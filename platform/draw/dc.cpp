@@ -6,9 +6,9 @@
 
 namespace {
 
-// Handles with a live wrapper, so that a selection can hand back the wrapper
-// that owns the previous font instead of a second one.
-std::unordered_map<HGDIOBJ, CGdiObject*>& PermanentMap() {
+// Wrappers of handles the table does not keep (stock objects), so that a
+// selection can still hand back the wrapper that holds the previous font.
+std::unordered_map<HGDIOBJ, CGdiObject*>& StockOwners() {
   static std::unordered_map<HGDIOBJ, CGdiObject*> map;
   return map;
 }
@@ -20,15 +20,19 @@ CGdiObject::~CGdiObject() { DeleteObject(); }
 BOOL CGdiObject::Attach(HGDIOBJ object) {
   if (!object || m_hObject) return FALSE;
   m_hObject = object;
-  PermanentMap()[object] = this;
+  if (!SetObjectOwner(object, this)) StockOwners()[object] = this;
   return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach() {
   HGDIOBJ object = m_hObject;
   if (object) {
-    auto it = PermanentMap().find(object);
-    if (it != PermanentMap().end() && it->second == this) PermanentMap().erase(it);
+    if (ObjectOwner(object) == this) {
+      SetObjectOwner(object, nullptr);
+    } else {
+      auto it = StockOwners().find(object);
+      if (it != StockOwners().end() && it->second == this) StockOwners().erase(it);
+    }
   }
   m_hObject = nullptr;
   return object;
@@ -40,8 +44,9 @@ BOOL CGdiObject::DeleteObject() {
 }
 
 CGdiObject* CGdiObject::FromHandlePermanent(HGDIOBJ object) {
-  auto it = PermanentMap().find(object);
-  return it == PermanentMap().end() ? nullptr : it->second;
+  if (void* owner = ObjectOwner(object)) return static_cast<CGdiObject*>(owner);
+  auto it = StockOwners().find(object);
+  return it == StockOwners().end() ? nullptr : it->second;
 }
 
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,

@@ -12,6 +12,7 @@ struct GdiEntry {
   bool isFont = false;
   LogFont font;
   RECT rect;
+  void* owner = nullptr;  // the wrapper object holding the handle, if any
 };
 
 // Handles are numbers, never addresses, so a stale handle cannot reach freed
@@ -174,6 +175,22 @@ bool GetRegionRect(HRGN region, RECT* rect) {
 }
 
 size_t LiveObjectCount() { return Table().Size(); }
+
+bool SetObjectOwner(HGDIOBJ object, void* owner) {
+  return Table().With(IdOf(object), [owner](GdiEntry& entry) {
+    entry.owner = owner;
+    return true;
+  });
+}
+
+void* ObjectOwner(HGDIOBJ object) {
+  void* owner = nullptr;
+  Table().With(IdOf(object), [&owner](const GdiEntry& entry) {
+    owner = entry.owner;
+    return true;
+  });
+  return owner;
+}
 
 bool IsFontHandle(HGDIOBJ object) { return GetFontRequest(static_cast<HFONT>(object), nullptr); }
 bool IsRegionHandle(HGDIOBJ object) { return GetRegionRect(static_cast<HRGN>(object), nullptr); }

@@ -96,6 +96,11 @@ bool GetFontRequest(HFONT font, LogFont* request);
 // Copies out a live region's rectangle; false for anything else.
 bool GetRegionRect(HRGN region, RECT* rect);
 bool IsFontHandle(HGDIOBJ object);
+// The wrapper object that holds a live handle, kept with the handle so that
+// wrapping costs no lookup table of its own. False (and null) for stock
+// objects and dead handles.
+bool SetObjectOwner(HGDIOBJ object, void* owner);
+void* ObjectOwner(HGDIOBJ object);
 // How many fonts and regions exist: what leak checks compare.
 size_t LiveObjectCount();
 bool IsRegionHandle(HGDIOBJ object);

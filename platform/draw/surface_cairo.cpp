@@ -356,10 +356,26 @@ class FontCache {
 
   // A hash lookup for every request seen before.
   Font& Get(const LogFont& request, int dpi) {
+    // Text alternates between a few fonts, one selection per run: comparing
+    // with the last ones used is cheaper than hashing the request.
+    for (Font* recent : m_recent) {
+      if (recent && recent->request == request) return *recent;
+    }
+    Font& font = Find(request, dpi);
+    m_recent[m_nextRecent] = &font;
+    m_nextRecent = (m_nextRecent + 1) % kRecent;
+    return font;
+  }
+
+ private:
+  static constexpr int kRecent = 4;
+
+  Font& Find(const LogFont& request, int dpi) {
     auto it = m_fonts.find(request);
     if (it != m_fonts.end()) return *it->second;
     if (m_fonts.size() >= kMaxFonts || m_matches.size() >= kMaxMatches) {
       m_fonts.clear();
+      std::fill(std::begin(m_recent), std::end(m_recent), nullptr);
       if (m_matches.size() >= kMaxMatches) m_matches.clear();
     }
     const Match& match = GetMatch(request);
@@ -369,7 +385,6 @@ class FontCache {
     return result;
   }
 
- private:
   const Match& GetMatch(const LogFont& request) {
     MatchKey key{request.face, request.weight >= 600, request.italic != 0};
     auto it = m_matches.find(key);
@@ -381,6 +396,8 @@ class FontCache {
   }
 
   cairo_font_options_t* m_options;
+  Font* m_recent[kRecent] = {};
+  int m_nextRecent = 0;
   std::unordered_map<MatchKey, std::unique_ptr<Match>, MatchKeyHash> m_matches;
   std::unordered_map<LogFont, std::unique_ptr<Font>, LogFontHash> m_fonts;
 };
@@ -601,8 +618,8 @@ void CairoSurface::DrawPixels(int x, int y, int width, int height, const std::ui
                     (premultiply((argb >> 8) & 0xFF) << 8) | premultiply(argb & 0xFF);
     }
   }
-  cairo_surface_t* source = cairo_image_surface_create_for_data(
-      data.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
+  cairo_surface_t* source =
+      cairo_image_surface_create_for_data(data.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
   cairo_save(m_cr);
   cairo_rectangle(m_cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
   cairo_clip(m_cr);
