@@ -1,10 +1,10 @@
 #include "engine/tags.h"
 
-#include <memory>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "engine/colours.h"
 
@@ -32,7 +32,16 @@ struct TagRule {
 
 bool Matches(const TagRule& rule, const CString& tag) {
   if (rule.match == Match::kWhole) return tag.CompareNoCase(rule.keyword) == 0;
-  return tag.Left(static_cast<int>(std::strlen(rule.keyword))).CompareNoCase(rule.keyword) == 0;
+  // The first characters, compared in place: a tag is matched against every rule.
+  const size_t length = std::strlen(rule.keyword);
+  if (static_cast<size_t>(tag.GetLength()) < length) return false;
+  for (size_t i = 0; i < length; ++i) {
+    char ch = tag[static_cast<int>(i)];
+    if (ch >= 'A' && ch <= 'Z')
+      ch = static_cast<char>(ch - 'A' + 'a');  // ASCII only, whatever the locale
+    if (ch != rule.keyword[i]) return false;   // keywords are lower case
+  }
+  return true;
 }
 
 void BreakUnlessParagraphStart(TagState& state) {
@@ -188,26 +197,30 @@ void HandleTag(CString& tag, CTextStyle& style, CObArray& fontStack, bool& lineB
   }
 }
 
+// The rest of the text is kept as a position, not as a copy, so that a tag
+// with many attributes costs its length once.
 void ParseAttributes(const CString& text, CStringArray& names, CStringArray& values) {
-  CString rest = text;
-  for (int equals = rest.Find('='); equals >= 0; equals = rest.Find('=')) {
-    CString name = rest.Left(equals);
+  const std::string& all = text.str();
+  size_t rest = 0;
+  for (size_t equals = all.find('=', rest); equals != std::string::npos;
+       equals = all.find('=', rest)) {
+    CString name(all.substr(rest, equals - rest));
     name.Trim();
-    int start = equals + 1;
-    while (rest[start] == ' ') ++start;  // blanks only: a tab stays part of the value
-    rest = rest.Mid(start);
+    rest = equals + 1;
+    while (rest < all.size() && all[rest] == ' ') ++rest;  // blanks only: a tab stays in the value
     CString value;
-    if (rest[0] == '"') {
+    if (rest < all.size() && all[rest] == '"') {
       // No partner: the value is empty and the quotation mark stays in the rest.
-      const int close = rest.Find('"', 1);
-      if (close >= 0) {
-        value = rest.Mid(1, close - 1);
-        rest = rest.Mid(close + 1);
+      const size_t close = all.find('"', rest + 1);
+      if (close != std::string::npos) {
+        value = CString(all.substr(rest + 1, close - rest - 1));
+        rest = close + 1;
       }
     } else {
-      const int blank = rest.Find(' ');
-      value = blank < 0 ? rest : rest.Left(blank);
-      rest = blank < 0 ? CString() : rest.Mid(blank + 1);
+      const size_t blank = all.find(' ', rest);
+      value =
+          CString(all.substr(rest, blank == std::string::npos ? std::string::npos : blank - rest));
+      rest = blank == std::string::npos ? all.size() : blank + 1;
     }
     names.Add(name);
     values.Add(value);

@@ -42,7 +42,8 @@ struct HostileCase {
 // 435/2348, unclosed links 997/4630, unclosed paragraphs 1565/7622, every
 // byte alone / in tags / in entities 3/5, 10/24, 0/2, lone CR and LF 2/15,
 // '&' at the end 0/1, 100 KB values 3/37, limits 0/2, width 0 0/1, width 1
-// 22/182, negative width 15/167, dpi 0 6/38, 10,000 dpi 11/80.
+// 22/182, negative width 15/167, dpi 0 6/38, 10,000 dpi 11/80, 50,000
+// attributes in a tag 77/254.
 const HostileCase kCases[] = {
     {"OneMegabyteWordWithoutBlanks", [] { return std::string(1 << 20, 'w'); }, 400, 96, 3000},
     {"OneMegabyteOfBlanks", [] { return std::string(1 << 20, ' '); }, 400, 96, 1000},
@@ -68,6 +69,12 @@ const HostileCase kCases[] = {
               value + "\">y</a>";
      },
      400, 96, 150},
+    {"FiftyThousandAttributesInOneTag",
+     [] {
+       return "<font " + Repeat("size=+1 ", 50000) + ">x</font><a " + Repeat("href=y ", 50000) +
+              ">z</a>";
+     },
+     400, 96, 800},
     {"SizesAndColoursAtTheLimits",
      [] {
        return std::string(
