@@ -68,3 +68,24 @@ std::string Windows1252ToUtf8(const std::string& text) {
   }
   return out;
 }
+
+std::string ToDesktopText(const std::string& text) {
+  std::string lf;
+  lf.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lf += text[i];
+  }
+  return Windows1252ToUtf8(lf);
+}
+
+std::string FromDesktopText(const char* utf8) {
+  const std::string text = Utf8ToWindows1252(utf8 ? utf8 : "");
+  std::string crlf;
+  crlf.reserve(text.size());
+  for (char ch : text) {
+    if (ch == '\n') crlf += '\r';
+    crlf += ch;
+  }
+  return crlf;
+}

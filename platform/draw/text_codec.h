@@ -9,3 +9,8 @@
 std::string Utf8ToWindows1252(const std::string& utf8);
 // Bytes the code page leaves undefined become U+FFFD.
 std::string Windows1252ToUtf8(const std::string& text);
+
+// Our text for the desktop: UTF-8, with the CR LF line breaks as "\n".
+std::string ToDesktopText(const std::string& text);
+// The desktop's UTF-8 text as ours: "\n" line ends become CR LF.
+std::string FromDesktopText(const char* utf8);

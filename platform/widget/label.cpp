@@ -22,16 +22,6 @@ const CTextRun* RunAt(const CObArray& runs, int index) {
   return static_cast<const CTextRun*>(runs.GetAt(index));
 }
 
-// Text for GTK: UTF-8 with CR LF breaks as "\n".
-std::string ToDesktop(const std::string& text) {
-  std::string lf;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    lf += text[i];
-  }
-  return Windows1252ToUtf8(lf);
-}
-
 int ReadDpi(GdkScreen* screen) {
   const double dpi = screen ? gdk_screen_get_resolution(screen) : -1.0;
   return dpi > 0 ? static_cast<int>(dpi + 0.5) : 96;
@@ -338,7 +328,7 @@ void ShowLinkError(GtkWidget* widget, UINT code) {
   GtkWidget* top = gtk_widget_get_toplevel(widget);
   GtkWindow* parent =
       top && gtk_widget_is_toplevel(top) && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
-  const std::string text = tessello_widget::ToDesktop(LinkErrorMessage(code).str());
+  const std::string text = ToDesktopText(LinkErrorMessage(code).str());
   const auto flags =
       parent ? static_cast<GtkDialogFlags>(GTK_DIALOG_DESTROY_WITH_PARENT | GTK_DIALOG_MODAL)
              : static_cast<GtkDialogFlags>(0);

@@ -46,26 +46,6 @@ struct TimerTick {
   UINT_PTR id;
 };
 
-// Text between the desktop's UTF-8 and our single-byte text with CR LF breaks.
-std::string ToDesktop(const std::string& text) {
-  std::string lf;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    lf += text[i];
-  }
-  return Windows1252ToUtf8(lf);
-}
-
-std::string FromDesktop(const char* utf8) {
-  const std::string text = Utf8ToWindows1252(utf8 ? utf8 : "");
-  std::string crlf;
-  for (char ch : text) {
-    if (ch == '\n') crlf += '\r';
-    crlf += ch;
-  }
-  return crlf;
-}
-
 // '&' marks the mnemonic as '_' does in GTK; "&&" is a plain '&'.
 std::string MnemonicLabel(const std::string& text) {
   std::string label;
@@ -491,7 +471,7 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
     w->kind = Kind::TopLevel;
     w->outer = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* top = GTK_WINDOW(w->outer);
-    gtk_window_set_title(top, ToDesktop(spec.text).c_str());
+    gtk_window_set_title(top, ToDesktopText(spec.text).c_str());
     gtk_window_set_resizable(top, (spec.style & WS_THICKFRAME) != 0);
     gtk_window_set_default_size(top, std::max(1, width), std::max(1, height));
     if (parent) gtk_window_set_transient_for(top, GTK_WINDOW(parent->outer));
@@ -509,7 +489,7 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
     gtk_widget_show(w->fixed);
     if (spec.className == "#dialog" && (spec.style & WS_SYSMENU)) {
       GtkWidget* bar = gtk_header_bar_new();
-      gtk_header_bar_set_title(GTK_HEADER_BAR(bar), ToDesktop(spec.text).c_str());
+      gtk_header_bar_set_title(GTK_HEADER_BAR(bar), ToDesktopText(spec.text).c_str());
       gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), TRUE);
       gtk_header_bar_set_decoration_layout(GTK_HEADER_BAR(bar), ":close");
       w->menuButton = gtk_button_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_MENU);
@@ -618,7 +598,7 @@ std::string GtkHost::Text(HWND window) const {
   GtkTextIter start, end;
   gtk_text_buffer_get_bounds(buffer, &start, &end);
   gchar* utf8 = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
-  std::string text = FromDesktop(utf8);
+  std::string text = FromDesktopText(utf8);
   g_free(utf8);
   return text;
 }
@@ -629,13 +609,13 @@ void GtkHost::SetText(HWND window, const std::string& text) {
   record->spec.text = text;
   switch (record->kind) {
     case Kind::TopLevel:
-      gtk_window_set_title(GTK_WINDOW(record->outer), ToDesktop(text).c_str());
+      gtk_window_set_title(GTK_WINDOW(record->outer), ToDesktopText(text).c_str());
       break;
     case Kind::Button:
       gtk_button_set_label(GTK_BUTTON(record->inner), MnemonicLabel(text).c_str());
       break;
     case Kind::Edit: {
-      const std::string utf8 = ToDesktop(text);
+      const std::string utf8 = ToDesktopText(text);
       gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(record->inner)), utf8.c_str(),
                                static_cast<gint>(utf8.size()));
       break;
@@ -837,8 +817,8 @@ int GtkHost::MessageBox(HWND owner, const std::string& text, const std::string& 
     }
   }
   GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
-                                          GTK_BUTTONS_OK, "%s", ToDesktop(text).c_str());
-  gtk_window_set_title(GTK_WINDOW(box), ToDesktop(caption).c_str());
+                                          GTK_BUTTONS_OK, "%s", ToDesktopText(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(box), ToDesktopText(caption).c_str());
   gtk_dialog_run(GTK_DIALOG(box));
   gtk_widget_destroy(box);
   return IDOK;
@@ -857,13 +837,8 @@ LRESULT GtkHost::DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       if (record && record->kind == Kind::TopLevel)
         SetIcon(*record, wParam == ICON_BIG, reinterpret_cast<HICON>(lParam));
       return 0;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(window, WM_CLOSE, 0, 0);
-      return 0;
     default:
+      CloseByDefault(window, message, wParam);
       return 0;
   }
 }
@@ -992,7 +967,7 @@ int GtkHost::ShowContextMenu(HWND owner, POINT screen, const std::vector<std::st
 }
 
 void GtkHost::SetClipboardText(const std::string& text) {
-  const std::string utf8 = ToDesktop(text);
+  const std::string utf8 = ToDesktopText(text);
   gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), utf8.c_str(),
                          static_cast<gint>(utf8.size()));
 }

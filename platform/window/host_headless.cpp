@@ -265,13 +265,8 @@ LRESULT HeadlessHost::DefWindowProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_SETICON:
       (wParam == ICON_BIG ? bigIcons : smallIcons)[window] = reinterpret_cast<HICON>(lParam);
       return 0;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(window, WM_CLOSE, 0, 0);
-      return 0;
     default:
+      CloseByDefault(window, message, wParam);
       return 0;
   }
 }

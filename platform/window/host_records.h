@@ -29,6 +29,10 @@ class RecordHost : public WindowHost {
   void Forget(HWND window) { m_windows.erase(reinterpret_cast<std::uintptr_t>(window)); }
   // The windows whose parent it is, in the order they were made.
   std::vector<HWND> ChildrenOf(HWND parent) const;
+  // The default processing every host gives the same way: the window menu's
+  // Close sends WM_CLOSE, and WM_CLOSE destroys the window. False for
+  // every other message.
+  bool CloseByDefault(HWND window, UINT message, WPARAM wParam);
 
   std::map<std::uintptr_t, std::unique_ptr<Record>> m_windows;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/window/host_records.h"
+#include "platform/window/messages.h"
 
 template <typename Record>
 bool RecordHost<Record>::IsWindow(HWND window) const {
@@ -61,4 +62,17 @@ std::vector<HWND> RecordHost<Record>::ChildrenOf(HWND parent) const {
     if (entry.second->spec.parent == parent) children.push_back(entry.second->handle);
   }
   return children;
+}
+
+template <typename Record>
+bool RecordHost<Record>::CloseByDefault(HWND window, UINT message, WPARAM wParam) {
+  if (message == WM_CLOSE) {
+    DestroyWindow(window);
+    return true;
+  }
+  if (message == WM_SYSCOMMAND) {
+    if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(window, WM_CLOSE, 0, 0);
+    return true;
+  }
+  return false;
 }
