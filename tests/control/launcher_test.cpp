@@ -417,3 +417,45 @@ TEST(LauncherClick, AClickOnALinkOpensItsTargetAClickElsewhereNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a shell would do with these targets: run a second program that
+// creates the canary file. Through the launcher each arrives as the one
+// argument of the one program started, whether the target has a scheme or
+// goes through the web-page fallback.
+TEST(LauncherSafety, ShellSyntaxInTargetsRunsNothingElse) {
+  const Desktop desktop;
+  InstallBrowsers(desktop, "%u");
+  const std::string canary = desktop.RecordFile() + ".canary";
+  const std::vector<std::string> hostile = {"; touch " + canary,
+                                            "| touch " + canary,
+                                            "&& touch " + canary,
+                                            "$(touch " + canary + ")",
+                                            "`touch " + canary + "`",
+                                            "'; touch " + canary + "; '",
+                                            "\"; touch " + canary + "; \"",
+                                            "%1 & touch " + canary,
+                                            "x\ntouch " + canary,
+                                            "\xE9t\xE9 \xA4 touch " + canary};
+  std::vector<std::string> targets;
+  for (const std::string& part : hostile) {
+    targets.push_back("www.example.com/" + part);     // the ".htm" fallback
+    targets.push_back("http://example.com/" + part);  // the scheme's handler
+  }
+  const auto child = RunOn(desktop, [&] {
+    std::vector<std::string> codes;
+    for (const std::string& target : targets) codes.push_back(Open(target));
+    return codes;
+  });
+  ASSERT_CHILD_OK(child);
+  Records expected;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    EXPECT_EQ(child.values[i], "33") << targets[i];
+    expected.push_back({targets[i]});
+  }
+  EXPECT_EQ(Settled(desktop, expected.size()), Sorted(expected));
+  EXPECT_FALSE(std::filesystem::exists(canary));
+}
+
+}  // namespace
