@@ -15,10 +15,11 @@
 // allocation fails part way. Time is linear in the length of the text.
 void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CObArray* links);
 
-// Removes one trailing word of ASCII letters, or one trailing non-letter:
+// Removes one trailing word of ASCII letters, or one trailing non-letter;
+// calls one after another give:
 //
 //   "Hello, world"  ->  "Hello, "  ->  "Hello,"  ->  "Hello"  ->  ""
-//          ^^^^^              ^             ^        ^^^^^
+//      (the word "world", then the blank, then the comma, then "Hello" go)
 void TrimLastWord(CString& candidate);
 
 // Moves every piece from `first` on down so that its baseline lies at the
