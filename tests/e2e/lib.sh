@@ -119,10 +119,18 @@ launch() {
 # The id of the visible top-level window with exactly this title, waiting up
 # to 10 s.
 wait_window() {
-  local title=$1 id
-  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^${title}\$" 2>/dev/null | head -1)
-  [ -n "$id" ] || return 1
-  echo "$id"
+  local title=$1 id deadline=$(($(now_ms) + 10000))
+  # A search fails outright when a window vanishes while it walks the tree
+  # (another program closing), so it is asked again until the deadline.
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
 }
 
 # True when no visible window has this title, waiting up to 5 s for that.
