@@ -76,12 +76,6 @@ namespace {
 
 using namespace line_layout;
 
-bool IsLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
-
-bool IsWhiteSpace(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
-}
-
 CTextRun* RunAt(const CObArray& array, int index) {
   return static_cast<CTextRun*>(array.GetAt(index));
 }
@@ -140,7 +134,7 @@ class FontMetricsCache {
 //   H e l l o ,   w o r l d
 //   ^         ^ ^ ^
 bool BreakBefore(const char* text, int begin, int q) {
-  return q == begin || !(IsLetter(text[q - 1]) && IsLetter(text[q]));
+  return q == begin || !(IsWordLetter(text[q - 1]) && IsWordLetter(text[q]));
 }
 
 struct Fit {
@@ -199,14 +193,16 @@ void LayoutSegment(CDC* dc, const CTextRun& run, const char* text, int begin, in
 
 }  // namespace
 
+bool IsWordLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
 void TrimLastWord(CString& candidate) {
   int length = candidate.GetLength();
   if (length == 0) return;
-  if (!IsLetter(candidate[length - 1])) {
+  if (!IsWordLetter(candidate[length - 1])) {
     candidate = candidate.Left(length - 1);
     return;
   }
-  while (length > 0 && IsLetter(candidate[length - 1])) --length;
+  while (length > 0 && IsWordLetter(candidate[length - 1])) --length;
   candidate = candidate.Left(length);
 }
 

@@ -15,6 +15,10 @@
 // allocation fails part way. Time is linear in the length of the text.
 void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CObArray* links);
 
+// A letter for word wrapping: 'A' to 'Z' and 'a' to 'z'; every other byte
+// is a break point of its own.
+bool IsWordLetter(char ch);
+
 // Removes one trailing word of ASCII letters, or one trailing non-letter;
 // calls one after another give:
 //

@@ -81,6 +81,9 @@ class CString {
   std::string m_str;
 };
 
+// The white space Trim removes: blank, tab, CR, LF, vertical tab, form feed.
+bool IsWhiteSpace(char ch);
+
 // An array of strings; indices past the end read as empty.
 class CStringArray {
  public:

@@ -5,18 +5,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/line_layout.h"
 #include "engine/tokenizer.h"
 
 namespace tessello_widget {
 
 namespace {
-
-bool IsLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
-
-// The bytes line layout may drop at a wrap or around a "\r\n" marker.
-bool IsSkippable(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
-}
 
 const CTextRun* RunAt(const CObArray& runs, int index) {
   return static_cast<const CTextRun*>(runs.GetAt(index));
@@ -105,7 +99,7 @@ std::vector<Piece> LabelText::MapPieces(const CObArray& runs) const {
         position += text.size();
         break;
       }
-      if (position < candidate.text.size() && IsSkippable(candidate.text[position])) {
+      if (position < candidate.text.size() && IsWhiteSpace(candidate.text[position])) {
         ++position;
       } else {
         ++token;
@@ -144,11 +138,11 @@ int LabelText::WidestUnbreakable(CDC* dc) const {
     for (size_t b = 0; b < token.text.size(); ++b) {
       const char ch = token.text[b];
       const int advance = widths[static_cast<unsigned char>(ch)];
-      if (IsLetter(ch)) {
+      if (IsWordLetter(ch)) {
         word += advance;
       } else {
         word = 0;
-        if (!IsSkippable(ch)) widest = std::max(widest, advance);
+        if (!IsWhiteSpace(ch)) widest = std::max(widest, advance);
       }
       widest = std::max(widest, word);
     }
