@@ -8,8 +8,8 @@
 #include "control/launcher.h"
 #include "control/markup_static.h"
 #include "platform/draw/text_codec.h"
-#include "platform/widget/label_state.h"
-#include "platform/widget/tessello.h"
+#include "widget/gtk3/label_state.h"
+#include "widget/gtk3/tessello.h"
 
 using tessello_widget::kMargin;
 using tessello_widget::LabelState;

@@ -12,8 +12,8 @@
 
 #include "engine/markup.h"
 #include "platform/draw/surface_cairo.h"
-#include "platform/widget/label_text.h"
-#include "platform/widget/tessello.h"
+#include "widget/core/label_text.h"
+#include "widget/gtk3/tessello.h"
 
 namespace tessello_widget {
 

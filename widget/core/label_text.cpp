@@ -1,6 +1,6 @@
 // The plain text and links of a label's markup, and where the painter's
 // pieces fall in that text.
-#include "platform/widget/label_text.h"
+#include "widget/core/label_text.h"
 
 #include <algorithm>
 #include <memory>

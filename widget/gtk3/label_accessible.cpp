@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/draw/text_codec.h"
-#include "platform/widget/label_state.h"
+#include "widget/gtk3/label_state.h"
 
 using tessello_widget::LabelState;
 
