@@ -103,7 +103,7 @@ bool DumpGolden(const std::string& source, std::string& dump, std::string& error
       << "," << rect.top << "," << rect.right << "," << rect.bottom << "], bottom " << bottom;
   if (header.hover) {
     CTextRun* hot = nullptr;
-    if (!painter.HitTest(header.point, hot)) hot = nullptr;
+    if (!painter.HitTest(header.point, hot)) hot = nullptr;  // a miss leaves the last link in `hot`
     RECT changed{};
     painter.UpdateHover(hot, changed);
     out << ", hover at " << header.point.x << "," << header.point.y;
@@ -113,7 +113,7 @@ bool DumpGolden(const std::string& source, std::string& dump, std::string& error
   return true;
 }
 
-// `diff -u` of the golden against the actual dump, written beside it in the temp folder.
+// `diff -u` of the golden against the actual dump, which goes to a temp file for the while.
 std::string UnifiedDiff(const fs::path& golden, const std::string& actual) {
   const fs::path actualPath = fs::temp_directory_path() /
                               (golden.filename().string() + ".actual." + std::to_string(getpid()));
