@@ -1,21 +1,38 @@
 #include "tools/markup_file.h"
 
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// Everything up to the end; false with errno set when a read fails (a
+// folder, a closed descriptor), so an unreadable file never passes as empty.
+bool ReadAll(int fd, std::string& contents) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) return true;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    contents.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+}  // namespace
 
 bool ReadMarkupFile(const std::string& path, std::string& markup) {
-  std::ostringstream contents;
-  if (path == "-") {
-    contents << std::cin.rdbuf();
-    if (std::cin.bad()) return false;
-  } else {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    contents << file.rdbuf();
-    if (file.bad()) return false;
-  }
-  markup = LinesToBreaks(contents.str());
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string contents;
+  const bool whole = ReadAll(fd, contents);
+  const int error = errno;
+  if (!standardInput) close(fd);
+  errno = error;
+  if (!whole) return false;
+  markup = LinesToBreaks(contents);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
-// False when the file cannot be read; "-" is standard input.
+// False, with errno saying why, when the file cannot be read whole; "-" is
+// standard input.
 bool ReadMarkupFile(const std::string& path, std::string& markup);
 std::string LinesToBreaks(const std::string& text);

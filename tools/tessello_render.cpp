@@ -1,259 +1,284 @@
 // tessello-render: markup in, picture out, through the engine and the cairo
-// surface. Errors go to standard error as one line, with exit status 2, and
-// never leave a partial output file behind.
-#include <unistd.h>
-
+// surface. Errors go to standard error as one line naming the file and the
+// cause; an output file appears whole or not at all. Exit status: 0 written
+// whole, 1 internal failure, 2 bad usage, unreadable input or a picture that
+// cannot be written whole.
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
-#include "engine/colours.h"
 #include "engine/markup.h"
 #include "platform/draw/surface_cairo.h"
 #include "platform/draw/text_codec.h"
 #include "tools/markup_file.h"
+#include "tools/render_options.h"
+#include "tools/replacing_file.h"
 
 namespace {
 
-constexpr int kMaxImageSide = 32767;  // the largest cairo image
-constexpr COLORREF kDialogFace = RGB(240, 240, 240);
+using render::Format;
+using render::Options;
 
-const char kUsage[] =
-    "usage: tessello-render [options] [FILE]\n"
-    "Renders markup from FILE (or standard input when FILE is '-' or missing).\n"
-    "\n"
-    "  --width PX          width of the picture (default 400)\n"
-    "  --height PX         height (default: just tall enough for the text)\n"
-    "  --dpi N             resolution (default 96)\n"
-    "  --margin PX         margin on every side (default 5)\n"
-    "  --background COLOR  a colour name or #RRGGBB (default the dialog face, #F0F0F0)\n"
-    "  --hover N           draw link piece N (from 0) hovered\n"
-    "  --utf8              the input is UTF-8 (unconvertible characters become '?')\n"
-    "  -o OUT              write OUT; its extension picks the format: .png, .svg, .pdf\n"
-    "  --links             print each link piece: index, target, left, top, right, bottom\n"
-    "  --help              print this help\n";
+constexpr int kRefused = 2;   // bad usage, unreadable input, not written whole
+constexpr int kInternal = 1;  // out of memory and the like
+constexpr COLORREF kHoverColour = RGB(255, 0, 0);
+constexpr BYTE kHoverUnderline = 1;
 
 struct Failure {
+  int status;
   std::string message;
 };
-
-struct Options {
-  int width = 400;
-  int height = -1;  // fit the text
-  int dpi = 96;
-  int margin = 5;
-  COLORREF background = kDialogFace;
-  int hover = -1;
-  bool utf8 = false;
-  bool links = false;
-  std::string input = "-";
-  std::string output;
-};
-
-int ParseNumber(const std::string& option, const char* text, int low, int high) {
-  errno = 0;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (!*text || *end || errno || value < low || value > high) {
-    throw Failure{option + ": not a whole number from " + std::to_string(low) + " to " +
-                  std::to_string(high) + ": '" + text + "'"};
-  }
-  return static_cast<int>(value);
-}
-
-COLORREF ParseColour(const char* text) {
-  const char* digits = LookupNamedColour(CString(text));
-  if (!digits) digits = text;
-  unsigned int r, g, b;
-  char rest;
-  if (std::strlen(digits) != 7 || std::sscanf(digits, "#%2x%2x%2x%c", &r, &g, &b, &rest) != 3) {
-    throw Failure{std::string("--background: not a colour name or #RRGGBB: '") + text + "'"};
-  }
-  return RGB(r, g, b);
-}
-
-Options ParseOptions(int argc, char** argv) {
-  Options options;
-  bool haveInput = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> const char* {
-      if (i + 1 >= argc) throw Failure{arg + ": needs a value"};
-      return argv[++i];
-    };
-    if (arg == "--help") {
-      std::cout << kUsage;
-      std::exit(0);
-    } else if (arg == "--width") {
-      options.width = ParseNumber(arg, value(), 1, kMaxImageSide);
-    } else if (arg == "--height") {
-      options.height = ParseNumber(arg, value(), 1, kMaxImageSide);
-    } else if (arg == "--dpi") {
-      options.dpi = ParseNumber(arg, value(), 1, 10000);
-    } else if (arg == "--margin") {
-      options.margin = ParseNumber(arg, value(), 0, kMaxImageSide);
-    } else if (arg == "--background") {
-      options.background = ParseColour(value());
-    } else if (arg == "--hover") {
-      options.hover = ParseNumber(arg, value(), 0, 1 << 30);
-    } else if (arg == "--utf8") {
-      options.utf8 = true;
-    } else if (arg == "--links") {
-      options.links = true;
-    } else if (arg == "-o") {
-      options.output = value();
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw Failure{"unknown option '" + arg + "' (see --help)"};
-    } else if (haveInput) {
-      throw Failure{"more than one input file: '" + arg + "'"};
-    } else {
-      options.input = arg;
-      haveInput = true;
-    }
-  }
-  if (options.output.empty() && !options.links) throw Failure{"no output: give -o OUT or --links"};
-  return options;
-}
 
 std::string ReadInput(const std::string& path) {
   std::string markup;
   if (!ReadMarkupFile(path, markup)) {
-    throw Failure{path == "-" ? std::string("cannot read standard input")
-                              : "cannot read '" + path + "': " + std::strerror(errno)};
+    const std::string name = path == "-" ? "standard input" : "'" + path + "'";
+    throw Failure{kRefused, "cannot read " + name + ": " + std::strerror(errno)};
   }
   return markup;
 }
 
-enum class Format { Png, Svg, Pdf };
-
-Format FormatOf(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
-  for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (extension == "png") return Format::Png;
-  if (extension == "svg") return Format::Svg;
-  if (extension == "pdf") return Format::Pdf;
-  throw Failure{"unknown output format of '" + path + "' (use .png, .svg or .pdf)"};
-}
-
-RECT TextRect(const Options& options, int height) {
+RECT TextRect(const Options& options, long long height) {
+  const long long bottom = std::min<long long>(height - options.margin, INT32_MAX);
   return RECT{options.margin, options.margin, options.width - options.margin,
-              height - options.margin};
+              static_cast<LONG>(bottom)};
 }
+
+// The bottom of the text laid out from the top of an unbounded area; the
+// layout saturates there when the text is taller than 32-bit rows reach.
+int LayOut(CDC& dc, const Options& options, const CString& markup, long long height,
+           CMarkupPainter& painter) {
+  return painter.Layout(&dc, markup, CTextStyle(), TextRect(options, height), 0);
+}
+
+bool Saturated(int bottom) { return bottom >= INT32_MAX; }
 
 // The height that just holds the text: its bottom edge plus the margin.
-int FittingHeight(const Options& options, const CString& markup) {
+long long FittingHeight(const Options& options, const CString& markup) {
   CairoSurface measure(1, 1, options.dpi);
   CDC dc(&measure);
   CMarkupPainter painter;
-  const long long bottom =
-      painter.Layout(&dc, markup, CTextStyle(), TextRect(options, options.margin), 0);
-  return static_cast<int>(std::max<long long>(1, bottom + options.margin));
+  const int bottom = LayOut(dc, options, markup, options.margin, painter);
+  if (Saturated(bottom)) return INT64_MAX;
+  return std::max<long long>(1, static_cast<long long>(bottom) + options.margin);
 }
 
-void Paint(Surface& surface, const Options& options, const CString& markup, int height,
-           CMarkupPainter& painter) {
-  CDC dc(&surface);
-  const RECT whole{0, 0, options.width, height};
-  dc.FillSolidRect(&whole, options.background);
-  painter.Layout(&dc, markup, CTextStyle(), TextRect(options, height), 0);
-  if (options.hover >= 0) {
-    if (options.hover >= painter.m_arrLinks.GetSize()) {
-      throw Failure{"--hover " + std::to_string(options.hover) + ": there are only " +
-                    std::to_string(painter.m_arrLinks.GetSize()) + " link pieces"};
-    }
-    RECT changed{};
-    painter.UpdateHover(static_cast<CTextRun*>(painter.m_arrLinks[options.hover]), changed);
+[[noreturn]] void TooTall(const Options& options, long long height) {
+  std::string message = "'" + options.output + "': the picture is too tall: ";
+  if (height > INT32_MAX) throw Failure{kRefused, message + "more than 2147483647 pixels"};
+  const char* kind = options.format == Format::Png ? "a PNG" : "an SVG";
+  throw Failure{kRefused, message + std::to_string(height) + " pixels, more than " + kind + " of " +
+                              std::to_string(CairoSurface::kMaxSide) +
+                              " can hold; take its top part with --height, or write a PDF, "
+                              "which has pages"};
+}
+
+void Hover(const Options& options, CMarkupPainter& painter) {
+  if (options.hover < 0) return;
+  if (options.hover >= painter.m_arrLinks.GetSize()) {
+    throw Failure{kRefused, "--hover " + std::to_string(options.hover) + ": there are only " +
+                                std::to_string(painter.m_arrLinks.GetSize()) + " link pieces"};
   }
-  painter.Draw(&dc, RGB(255, 0, 0), 1);
+  RECT changed{};
+  painter.UpdateHover(static_cast<CTextRun*>(painter.m_arrLinks[options.hover]), changed);
 }
 
-void PrintLinks(const CMarkupPainter& painter) {
+// One line per link piece: index, target, left, top, right, bottom.
+std::string LinkLines(const CMarkupPainter& painter) {
+  std::string lines;
   for (int i = 0; i < painter.m_arrLinks.GetSize(); ++i) {
     const auto* run = static_cast<const CTextRun*>(painter.m_arrLinks[i]);
-    std::printf("%d\t%s\t%d\t%d\t%d\t%d\n", i, run->m_strHref.str().c_str(), run->m_rect.left,
-                run->m_rect.top, run->m_rect.right, run->m_rect.bottom);
+    const RECT& r = run->m_rect;
+    lines += std::to_string(i) + '\t' + run->m_strHref.str() + '\t' + std::to_string(r.left) +
+             '\t' + std::to_string(r.top) + '\t' + std::to_string(r.right) + '\t' +
+             std::to_string(r.bottom) + '\n';
   }
+  return lines;
 }
 
-// Written beside the target and renamed into place only when complete.
-class TemporaryOutput {
- public:
-  explicit TemporaryOutput(const std::string& target) : m_target(target) {
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
-    m_path = folder + "/.tessello-render-" + std::to_string(getpid()) + ".tmp";
-  }
-  ~TemporaryOutput() {
-    if (!m_committed) std::remove(m_path.c_str());
-  }
-  const std::string& Path() const { return m_path; }
-  void Commit() {
-    if (std::rename(m_path.c_str(), m_target.c_str()) != 0) {
-      throw Failure{"cannot write '" + m_target + "': " + std::strerror(errno)};
-    }
-    m_committed = true;
-  }
+void PrintLinks(const std::string& lines) { std::fwrite(lines.data(), 1, lines.size(), stdout); }
 
- private:
-  std::string m_target, m_path;
-  bool m_committed = false;
+// Link pieces without a picture, where a PNG of the same options has them.
+void ListLinks(const Options& options, const CString& markup) {
+  const long long height = options.height > 0 ? options.height : FittingHeight(options, markup);
+  CairoSurface measure(1, 1, options.dpi);
+  CDC dc(&measure);
+  CMarkupPainter painter;
+  LayOut(dc, options, markup, height, painter);
+  Hover(options, painter);
+  PrintLinks(LinkLines(painter));
+}
+
+CairoSurface::ByteSink SinkInto(render::ReplacingFile& file) {
+  return [&file](const unsigned char* data, size_t size) { return file.Write(data, size); };
+}
+
+// Renames the written file into place, once cairo says it encoded it all.
+void Complete(render::ReplacingFile& file, const Options& options, bool encoded) {
+  file.CheckWrites();
+  if (!encoded) {
+    throw Failure{kInternal, "cannot write '" + options.output +
+                                 "': the picture could not be made (out of memory?)"};
+  }
+  file.Commit();
+}
+
+void WritePicture(const Options& options, const CString& markup) {
+  const long long height = options.height > 0 ? options.height : FittingHeight(options, markup);
+  if (height > CairoSurface::kMaxSide) TooTall(options, height);
+  render::ReplacingFile file(options.output);
+  std::unique_ptr<CairoSurface> surface =
+      options.format == Format::Svg
+          ? CairoSurface::CreateSvgStream(SinkInto(file), options.width, height, options.dpi)
+          : std::make_unique<CairoSurface>(options.width, height, options.dpi);
+  if (!surface) throw Failure{kInternal, "cannot write '" + options.output + "': no SVG surface"};
+  CMarkupPainter painter;
+  {
+    CDC dc(surface.get());
+    const RECT whole{0, 0, options.width, static_cast<LONG>(height)};
+    dc.FillSolidRect(&whole, options.background);
+    LayOut(dc, options, markup, height, painter);
+    Hover(options, painter);
+    painter.Draw(&dc, kHoverColour, kHoverUnderline);
+  }
+  const bool encoded =
+      options.format == Format::Png ? surface->WritePngStream(SinkInto(file)) : surface->Finish();
+  surface.reset();
+  Complete(file, options, encoded);
+  if (options.links) PrintLinks(LinkLines(painter));
+}
+
+// The runs of one PDF page and how far they move down to land on it.
+struct Page {
+  long long shift = 0;
+  std::vector<CTextRun*> runs;
 };
 
-std::unique_ptr<CairoSurface> CreateSurface(Format format, const std::string& path,
-                                            const Options& options, int height) {
-  switch (format) {
-    case Format::Svg:
-      return CairoSurface::CreateSvg(path, options.width, height, options.dpi);
-    case Format::Pdf:
-      return CairoSurface::CreatePdf(path, options.width, height, options.dpi);
-    default:
-      return std::make_unique<CairoSurface>(options.width, height, options.dpi);
+CTextRun* RunAt(const CObArray& runs, int index) { return static_cast<CTextRun*>(runs[index]); }
+
+// Lines in order onto pages: a line that would cross the bottom margin
+// starts the next page at its top margin, so no line is ever split.
+std::vector<Page> Paginate(const CObArray& runs, const Options& options) {
+  const long long lowest = static_cast<long long>(options.pageHeight) - options.margin;
+  std::vector<Page> pages;
+  int lineNumber = 0;
+  for (int first = 0; first < runs.GetSize();) {
+    int end = first;
+    long long top = INT64_MAX, bottom = INT64_MIN;
+    for (; end < runs.GetSize() && RunAt(runs, end)->m_nLine == RunAt(runs, first)->m_nLine;
+         ++end) {
+      top = std::min<long long>(top, RunAt(runs, end)->m_rect.top);
+      bottom = std::max<long long>(bottom, RunAt(runs, end)->m_rect.bottom);
+    }
+    ++lineNumber;
+    if (pages.empty() || bottom + pages.back().shift > lowest) {
+      Page page;
+      page.shift = pages.empty() && bottom <= lowest ? 0 : options.margin - top;
+      if (bottom + page.shift > lowest) {
+        throw Failure{kRefused,
+                      "'" + options.output + "': line " + std::to_string(lineNumber) + " is " +
+                          std::to_string(bottom - top) + " pixels tall, more than a page of " +
+                          std::to_string(options.pageHeight) + " holds within margins of " +
+                          std::to_string(options.margin) + "; give a larger --page-height"};
+      }
+      pages.push_back(std::move(page));
+    }
+    for (int i = first; i < end; ++i) pages.back().runs.push_back(RunAt(runs, i));
+    first = end;
   }
+  if (pages.empty()) pages.emplace_back();  // no text: one empty page
+  return pages;
+}
+
+void DrawPage(CDC& dc, const Options& options, const Page& page) {
+  const RECT whole{0, 0, options.width, options.pageHeight};
+  dc.FillSolidRect(&whole, options.background);
+  CObArray runs;
+  for (CTextRun* run : page.runs) {
+    OffsetRect(&run->m_rect, 0, static_cast<int>(page.shift));
+    runs.Add(run);
+  }
+  DrawRuns(&dc, runs, kHoverColour, kHoverUnderline);
+}
+
+void WritePdf(const Options& options, const CString& markup) {
+  render::ReplacingFile file(options.output);
+  std::unique_ptr<CairoSurface> surface =
+      CairoSurface::CreatePdfStream(SinkInto(file), options.width, options.pageHeight, options.dpi);
+  if (!surface) throw Failure{kInternal, "cannot write '" + options.output + "': no PDF surface"};
+  std::string links;
+  {
+    CDC dc(surface.get());
+    CMarkupPainter painter;
+    if (Saturated(LayOut(dc, options, markup, options.margin, painter))) {
+      TooTall(options, INT64_MAX);
+    }
+    Hover(options, painter);
+    links = LinkLines(painter);  // where the text is, before it moves onto pages
+    const std::vector<Page> pages = Paginate(painter.m_arrRuns, options);
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (i > 0) surface->NextPage();
+      DrawPage(dc, options, pages[i]);
+    }
+  }
+  const bool encoded = surface->Finish();
+  surface.reset();
+  Complete(file, options, encoded);
+  if (options.links) PrintLinks(links);
 }
 
 void Render(const Options& options, const CString& markup) {
-  const int height = options.height > 0 ? options.height : FittingHeight(options, markup);
-  CMarkupPainter painter;
-  if (options.output.empty()) {
-    CairoSurface measure(1, 1, options.dpi);
-    Paint(measure, options, markup, height, painter);
-    PrintLinks(painter);
-    return;
+  switch (options.format) {
+    case Format::None:
+      ListLinks(options, markup);
+      break;
+    case Format::Pdf:
+      WritePdf(options, markup);
+      break;
+    default:
+      WritePicture(options, markup);
   }
-  const Format format = FormatOf(options.output);
-  if (format == Format::Png && height > kMaxImageSide) {
-    throw Failure{"the text needs " + std::to_string(height) + " pixels, more than a PNG of " +
-                  std::to_string(kMaxImageSide) + " can hold; give --height or use .svg or .pdf"};
+}
+
+int Run(const std::vector<std::string>& args) {
+  const render::ParsedOptions parsed = render::ParseOptions(args);
+  if (!parsed.error.empty()) throw Failure{kRefused, parsed.error};
+  const Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(render::kUsage, stdout);
+  } else {
+    std::string text = ReadInput(options.input);
+    if (options.utf8) text = Utf8ToWindows1252(text);
+    Render(options, CString(text));
   }
-  TemporaryOutput output(options.output);
-  std::unique_ptr<CairoSurface> surface = CreateSurface(format, output.Path(), options, height);
-  if (!surface) throw Failure{"cannot write '" + options.output + "'"};
-  Paint(*surface, options, markup, height, painter);
-  const bool written = format == Format::Png ? surface->WritePng(output.Path()) : surface->Finish();
-  surface.reset();
-  if (!written) throw Failure{"cannot write '" + options.output + "'"};
-  output.Commit();
-  if (options.links) PrintLinks(painter);
+  render::CloseStandardOutput();
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  int status = kInternal;
+  std::string message;
   try {
-    const Options options = ParseOptions(argc, argv);
-    std::string text = ReadInput(options.input);
-    if (options.utf8) text = Utf8ToWindows1252(text);
-    Render(options, CString(text));
-    return 0;
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const Failure& failure) {
-    std::fprintf(stderr, "tessello-render: %s\n", failure.message.c_str());
+    status = failure.status;
+    message = failure.message;
+  } catch (const render::WriteError& error) {
+    status = kRefused;
+    message = error.what();
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "tessello-render: out of memory\n");
+    message = "out of memory";
+  } catch (const std::exception& error) {
+    message = error.what();
   }
-  return 2;
+  std::fprintf(stderr, "tessello-render: %s\n", message.c_str());
+  return status;
 }

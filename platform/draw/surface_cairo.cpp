@@ -406,9 +406,7 @@ class FontCache {
 
 namespace {
 
-constexpr int kMaxDimension = 32767;  // cairo's largest image side
-
-int ClampDimension(int value) { return std::clamp(value, 0, kMaxDimension); }
+int ClampDimension(int value) { return std::clamp(value, 0, CairoSurface::kMaxSide); }
 int SaneDpi(int dpi) { return dpi > 0 ? dpi : 96; }
 
 }  // namespace
@@ -469,6 +467,43 @@ std::unique_ptr<CairoSurface> CairoSurface::CreatePdf(const std::string& path, i
                width, height, dpi);
 }
 
+namespace {
+
+cairo_status_t WriteToSink(void* sink, const unsigned char* data, unsigned int length) {
+  return (*static_cast<CairoSurface::ByteSink*>(sink))(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                     : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+std::unique_ptr<CairoSurface> CairoSurface::AdoptStream(VectorCreator create, ByteSink sink,
+                                                        int width, int height, int dpi) {
+  width = ClampDimension(width);
+  height = ClampDimension(height);
+  dpi = SaneDpi(dpi);
+  auto kept = std::make_unique<ByteSink>(std::move(sink));
+  auto surface =
+      Adopt(create(kept.get(), width * 72.0 / dpi, height * 72.0 / dpi), width, height, dpi);
+  if (surface) surface->m_sink = std::move(kept);
+  return surface;
+}
+
+std::unique_ptr<CairoSurface> CairoSurface::CreateSvgStream(ByteSink sink, int width, int height,
+                                                            int dpi) {
+  auto create = [](ByteSink* kept, double w, double h) {
+    return cairo_svg_surface_create_for_stream(WriteToSink, kept, w, h);
+  };
+  return AdoptStream(create, std::move(sink), width, height, dpi);
+}
+
+std::unique_ptr<CairoSurface> CairoSurface::CreatePdfStream(ByteSink sink, int width, int height,
+                                                            int dpi) {
+  auto create = [](ByteSink* kept, double w, double h) {
+    return cairo_pdf_surface_create_for_stream(WriteToSink, kept, w, h);
+  };
+  return AdoptStream(create, std::move(sink), width, height, dpi);
+}
+
 CairoSurface::~CairoSurface() {
   m_current = nullptr;
   m_fonts.reset();
@@ -507,12 +542,27 @@ int CairoSurface::AlphaAt(int x, int y) const {
   return static_cast<int>(argb >> 24);
 }
 
-bool CairoSurface::WritePng(const std::string& path) const {
-  if (!m_cr) return false;
+cairo_surface_t* CairoSurface::FlushedImage() const {
+  if (!m_cr) return nullptr;
   cairo_surface_t* target = cairo_get_target(m_cr);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
   cairo_surface_flush(target);
-  return cairo_surface_write_to_png(target, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  return target;
+}
+
+bool CairoSurface::WritePng(const std::string& path) const {
+  cairo_surface_t* image = FlushedImage();
+  return image && cairo_surface_write_to_png(image, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool CairoSurface::WritePngStream(const ByteSink& sink) const {
+  cairo_surface_t* image = FlushedImage();
+  return image && cairo_surface_write_to_png_stream(
+                      image, WriteToSink, const_cast<ByteSink*>(&sink)) == CAIRO_STATUS_SUCCESS;
+}
+
+void CairoSurface::NextPage() {
+  if (m_cr) cairo_show_page(m_cr);
 }
 
 bool CairoSurface::Finish() {

@@ -11,6 +11,7 @@
 // wide. Without any font at all every byte draws as that box.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class FontCache;
 class CairoSurface : public Surface {
  public:
   enum class Background { White, Transparent };
+  // The largest side of an image, and of an SVG or PDF page.
+  static constexpr int kMaxSide = 32767;
 
   // An own ARGB32 image of width x height pixels (each kept within
   // 0..32767), painted opaque white unless asked transparent.
@@ -42,6 +45,14 @@ class CairoSurface : public Surface {
                                                  int dpi = 96);
   static std::unique_ptr<CairoSurface> CreatePdf(const std::string& path, int width, int height,
                                                  int dpi = 96);
+  // Takes a file's bytes as they are written; false stops the writing with an error.
+  using ByteSink = std::function<bool(const unsigned char* data, size_t size)>;
+  // The same into a sink (kept by the surface, and called until it is
+  // destroyed), for writers that open their files themselves.
+  static std::unique_ptr<CairoSurface> CreateSvgStream(ByteSink sink, int width, int height,
+                                                       int dpi = 96);
+  static std::unique_ptr<CairoSurface> CreatePdfStream(ByteSink sink, int width, int height,
+                                                       int dpi = 96);
   ~CairoSurface() override;
 
   // Moves a surface over a borrowed context to another one (the next paint
@@ -61,6 +72,9 @@ class CairoSurface : public Surface {
   int AlphaAt(int x, int y) const;
   // Writes the image the surface draws on (own or the context's) as PNG.
   bool WritePng(const std::string& path) const;
+  bool WritePngStream(const ByteSink& sink) const;
+  // Ends the page of a PDF; what is drawn next goes on a new page of the same size.
+  void NextPage();
   // Completes the output (writes the rest of an SVG or PDF file); true when
   // everything drawn so far went through without error. Nothing is drawn after.
   bool Finish();
@@ -86,7 +100,12 @@ class CairoSurface : public Surface {
   CairoSurface(cairo_surface_t* target, int width, int height, int dpi, double scale);
   static std::unique_ptr<CairoSurface> Adopt(cairo_surface_t* target, int width, int height,
                                              int dpi);
+  using VectorCreator = cairo_surface_t* (*)(ByteSink* sink, double width, double height);
+  static std::unique_ptr<CairoSurface> AdoptStream(VectorCreator create, ByteSink sink, int width,
+                                                   int height, int dpi);
 
+  // The image the surface draws on, flushed for reading; null for other targets.
+  cairo_surface_t* FlushedImage() const;
   using Font = cairo_fonts::Font;
   Font& Current();
   void SetColour(COLORREF colour);
@@ -101,5 +120,6 @@ class CairoSurface : public Surface {
   int m_height = 0;
   int m_dpi = 96;
   std::unique_ptr<cairo_fonts::FontCache> m_fonts;
-  Font* m_current = nullptr;  // resolved lazily from the selected request
+  std::unique_ptr<ByteSink> m_sink;  // where a stream target writes, until destroyed
+  Font* m_current = nullptr;         // resolved lazily from the selected request
 };

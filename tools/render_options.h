@@ -1,0 +1,41 @@
+// tessello-render's command line: the arguments become options or one usage
+// error, before any input is read, so that parsing can be tried on its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+
+namespace render {
+
+enum class Format { None, Png, Svg, Pdf };
+
+struct Options {
+  int width = 400;
+  int height = -1;      // fit the text (PNG and SVG)
+  int pageHeight = -1;  // PDF; set from the dpi when not given
+  int dpi = 96;
+  int margin = 5;
+  COLORREF background = RGB(240, 240, 240);  // the dialog face
+  int hover = -1;
+  bool utf8 = false;
+  bool links = false;
+  bool help = false;  // nothing else is looked at
+  std::string input = "-";
+  std::string output;  // empty: no picture
+  Format format = Format::None;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // non-empty: a usage error, and options is not to be used
+};
+
+// The arguments after the program's name.
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+// The text of --help.
+extern const char kUsage[];
+
+}  // namespace render
