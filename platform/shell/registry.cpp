@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/mbstring.h"
+#include "platform/shell/glib_owners.h"
 #include "platform/shell/shell.h"
 
 namespace {
@@ -22,16 +23,7 @@ constexpr DWORD kWriteAccess = 0x0002 /*set value*/ | 0x0004 /*create sub-key*/ 
                                0x0020 /*create link*/ | 0x00010000 /*delete*/ |
                                0x00040000 /*write DAC*/ | 0x00080000 /*write owner*/;
 
-struct GUnref {
-  void operator()(void* p) const { g_object_unref(p); }
-};
-struct GFree {
-  void operator()(void* p) const { g_free(p); }
-};
-struct GStrvFree {
-  void operator()(char** v) const { g_strfreev(v); }
-};
-using AppInfo = std::unique_ptr<GAppInfo, GUnref>;
+using glib::AppInfo;
 using Path = std::vector<std::string>;
 
 bool EqualNoCase(const std::string& a, const char* b) {
@@ -99,7 +91,7 @@ bool ExpandFieldCodes(const std::string& arg, std::string& out, bool& wholePlace
 
 bool CommandFor(GAppInfo* app, std::string& command) {
   if (!G_IS_DESKTOP_APP_INFO(app)) return false;
-  std::unique_ptr<char, GFree> exec(g_desktop_app_info_get_string(G_DESKTOP_APP_INFO(app), "Exec"));
+  glib::String exec(g_desktop_app_info_get_string(G_DESKTOP_APP_INFO(app), "Exec"));
   return exec && command_line::FromDesktopExec(exec.get(), command);
 }
 
@@ -164,7 +156,7 @@ bool command_line::FromDesktopExec(const char* exec, std::string& command) {
   int argc = 0;
   char** raw = nullptr;
   if (!g_shell_parse_argv(exec, &argc, &raw, nullptr)) return false;
-  const std::unique_ptr<char*, GStrvFree> argv(raw);
+  const glib::Strv argv(raw);
   const std::string program = argv.get()[0];
   // The program is read up to its closing quote, so it cannot hold one.
   if (program.empty() || program.find('"') != std::string::npos) return false;

@@ -52,10 +52,14 @@ HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parame
                         LPCSTR directory, int show);
 // In detail: 33 when the handler was started. SE_ERR_FNF for a null or empty
 // target, one that is neither a URI nor an existing file or folder, or a
-// handler that could not be started; SE_ERR_ACCESSDENIED when its program
-// may not be run; SE_ERR_OOM when memory ran out; SE_ERR_NOASSOC when
-// nothing handles the scheme or file type, or for a verb other than "open"
-// (null or empty means "open"). Parameters, directory and show are not used.
+// handler that could not be started, its program or a script's interpreter
+// missing; SE_ERR_ACCESSDENIED when its program may not be run;
+// ERROR_BAD_FORMAT when it is neither a program nor a script; SE_ERR_OOM when
+// memory ran out; SE_ERR_NOASSOC when nothing handles the scheme or file
+// type, or for a verb other than "open" (null or empty means "open"). An
+// application that the desktop's association lists name but GIO leaves out,
+// since it cannot find its program, gives its program's code. Parameters,
+// directory and show are not used.
 
 // HKEY_CLASSES_ROOT: ".htm" holds the desktop id of the default text/html
 // application; "<id>\shell\open\command" holds its command line written the

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <string>
@@ -14,54 +15,101 @@
 #include <thread>
 #include <vector>
 
+#include "platform/shell/program_file.h"
 #include "platform/shell/shell.h"
 
 extern char** environ;
 
 namespace {
 
+using program_file::Status;
+
 constexpr UINT kStarted = 33;
 constexpr UINT kNotFound = 2;
 constexpr UINT kNotExecutable = 11;
 constexpr UINT kNoResources = 0;
 
-UINT CodeForErrno(int error) {
+// The kernel reads this much of a file to tell its format, and follows
+// scripts through at most this many interpreters.
+constexpr std::size_t kHeaderBytes = 256;
+constexpr int kMaxInterpreters = 4;
+
+Status StatusForErrno(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return kNotFound;
+      return Status::NotFound;
     case ENOMEM:
     case EAGAIN:
     case EMFILE:
     case ENFILE:
-      return kNoResources;
+      return Status::NoResources;
     default:
-      return kNotExecutable;
+      return Status::NotExecutable;
   }
 }
 
-// 0 when the path names an executable regular file, else the WinExec code.
-// Checked before spawning so that a directory gives 11 rather than a spawn
-// error that varies by kernel.
-UINT Check(const std::string& path, bool& ok) {
-  ok = false;
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return CodeForErrno(errno);
-  if (!S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) return kNotExecutable;
-  ok = true;
-  return kStarted;
+UINT CodeFor(Status status) {
+  switch (status) {
+    case Status::Startable:
+      return kStarted;
+    case Status::NotFound:
+      return kNotFound;
+    case Status::NoResources:
+      return kNoResources;
+    case Status::NotExecutable:
+    case Status::BadFormat:
+      break;
+  }
+  return kNotExecutable;
 }
 
-// A program without '/' is looked for on PATH as execvp would; a match that
-// cannot be executed is remembered in case nothing better comes later.
-UINT Resolve(const std::string& program, std::string& path) {
+// Checked before spawning so that a directory gives 11 rather than a spawn
+// error that varies by kernel.
+Status CheckFile(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return StatusForErrno(errno);
+  if (!S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) return Status::NotExecutable;
+  return Status::Startable;
+}
+
+// The first bytes of the file; false when it cannot be read.
+bool ReadHeader(const std::string& path, std::string& header) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  header.resize(kHeaderBytes);
+  ssize_t n = 0;
+  do {
+    n = read(fd, &header[0], header.size());
+  } while (n < 0 && errno == EINTR);
+  close(fd);
+  if (n < 0) return false;
+  header.resize(static_cast<std::size_t>(n));
+  return true;
+}
+
+// The interpreter a "#!" line names, read as the kernel reads it: after
+// blanks and tabs, up to a blank, tab, NUL or the line's end. Empty when
+// there is none, or when the header ends inside the name (it may go on).
+std::string Interpreter(const std::string& header) {
+  const std::size_t lineEnd = std::min(header.find('\n'), header.size());
+  const std::size_t begin = header.find_first_not_of(" \t", 2);
+  if (begin == std::string::npos || begin >= lineEnd) return std::string();
+  const std::size_t stop = header.find_first_of(std::string(" \t\0", 3), begin);
+  const std::size_t end = std::min(stop, lineEnd);
+  if (end == header.size() && header.size() == kHeaderBytes) return std::string();
+  return header.substr(begin, end - begin);
+}
+
+}  // namespace
+
+program_file::Status program_file::Resolve(const std::string& program, std::string& path) {
   if (program.find('/') != std::string::npos) {
-    bool ok = false;
-    const UINT code = Check(program, ok);
-    if (ok) path = program;
-    return code;
+    const Status status = CheckFile(program);
+    if (status == Status::Startable) path = program;
+    return status;
   }
   std::string search;
   if (const char* env = getenv("PATH")) {
@@ -69,24 +117,45 @@ UINT Resolve(const std::string& program, std::string& path) {
   } else {
     search = "/usr/local/bin:/usr/bin:/bin";
   }
-  UINT best = kNotFound;
+  Status best = Status::NotFound;
   std::size_t start = 0;
   for (;;) {
     const std::size_t colon = search.find(':', start);
     std::string dir = search.substr(start, colon == std::string::npos ? colon : colon - start);
     const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + program;
-    bool ok = false;
-    const UINT code = Check(candidate, ok);
-    if (ok) {
+    const Status status = CheckFile(candidate);
+    if (status == Status::Startable) {
       path = candidate;
-      return kStarted;
+      return status;
     }
-    if (code != kNotFound) best = code;
+    if (status != Status::NotFound) best = status;
     if (colon == std::string::npos) break;
     start = colon + 1;
   }
   return best;
 }
+
+// A file that can be executed but not read is a program: a script must be
+// readable for its interpreter.
+program_file::Status program_file::CheckFormat(const std::string& path) {
+  std::string file = path;
+  for (int depth = 0; depth <= kMaxInterpreters; ++depth) {
+    const Status status = CheckFile(file);
+    if (status != Status::Startable) return status;
+    std::string header;
+    if (!ReadHeader(file, header) || header.compare(0, 4,
+                                                    "\x7f"
+                                                    "ELF") == 0) {
+      return Status::Startable;
+    }
+    if (header.compare(0, 2, "#!") != 0) return Status::BadFormat;
+    file = Interpreter(header);
+    if (file.empty()) return Status::BadFormat;
+  }
+  return Status::BadFormat;
+}
+
+namespace {
 
 // Children that could not get a reaper thread; swept at the next call.
 std::mutex g_pendingMutex;
@@ -163,8 +232,8 @@ UINT WinExec(LPCSTR commandLine, UINT /*show: there is no window to show*/) {
   try {
     args = command_line::Split(commandLine);
     if (args.empty() || args[0].empty()) return kNotFound;
-    const UINT resolved = Resolve(args[0], path);
-    if (resolved != kStarted) return resolved;
+    const Status resolved = program_file::Resolve(args[0], path);
+    if (resolved != Status::Startable) return CodeFor(resolved);
   } catch (const std::bad_alloc&) {
     return kNoResources;
   }
@@ -179,13 +248,13 @@ UINT WinExec(LPCSTR commandLine, UINT /*show: there is no window to show*/) {
   argv.push_back(nullptr);
 
   SpawnSetup setup;
-  if (int e = Prepare(setup)) return CodeForErrno(e);
+  if (int e = Prepare(setup)) return CodeFor(StatusForErrno(e));
   pid_t pid = 0;
   // posix_spawn, not posix_spawnp: the path is resolved already, and the
   // C library would hand a file that is not a program to /bin/sh.
   const int e =
       posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
-  if (e != 0) return CodeForErrno(e);
+  if (e != 0) return CodeFor(StatusForErrno(e));
   Reap(pid);
   return kStarted;
 }

@@ -252,6 +252,64 @@ TEST(LauncherOpen, BrokenRegisteredProgramsReportWhyTheyFailed) {
   }
 }
 
+// The program registered for the link's scheme cannot start: the shell's
+// failure sends the launcher to the web-page command, and without one the
+// shell's code is what the message names.
+TEST(LauncherOpen, SchemeHandlersThatCannotStartFallBackOrAreReported) {
+  struct Case {
+    const char* what;
+    const char* contents;  // of the handler's program; null for none
+    unsigned mode;
+    UINT code;
+    std::string text;
+  } cases[] = {
+      {"missing", nullptr, 0, SE_ERR_FNF, kNotFound},
+      {"not executable", "#!/bin/sh\nexit 0\n", 0644, SE_ERR_ACCESSDENIED,
+       "The operating system denied\naccess to the specified file."},
+      {"interpreter missing", "#!/nonexistent/interpreter\n", 0755, SE_ERR_FNF, kNotFound},
+  };
+  const std::string target = "http://example.com/x";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool withPages : {true, false}) {
+      SCOPED_TRACE(withPages ? "with a web-page command" : "without one");
+      const Desktop desktop;
+      const std::string program = desktop.dir() / "bin/browser";
+      if (c.contents) sandbox::WriteFile(program, c.contents, c.mode);
+      desktop.InstallApp("links.desktop", sandbox::ExecQuote(program) + " %u",
+                         "x-scheme-handler/http;");
+      desktop.InstallApp("pages.desktop", sandbox::ExecQuote(sandbox::RecorderPath()) + " %u",
+                         "text/html;");
+      std::vector<std::pair<std::string, std::string>> defaults = {
+          {"x-scheme-handler/http", "links.desktop"}};
+      if (withPages) defaults.push_back({"text/html", "pages.desktop"});
+      desktop.SetDefaults(defaults);
+      const auto child = RunOn(desktop, [&] {
+        HeadlessHost host;
+        SetWindowHost(&host);
+        const auto shell = reinterpret_cast<std::uintptr_t>(
+            ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOW));
+        const UINT code = CMarkupStatic::OpenLink(CString(target), SW_SHOW);
+        if (code <= 32) CMarkupStatic::ReportError(code);
+        std::vector<std::string> out{std::to_string(shell), std::to_string(code)};
+        for (const auto& box : host.messageBoxes) out.push_back(box.text);
+        SetWindowHost(nullptr);
+        return out;
+      });
+      ASSERT_CHILD_OK(child);
+      std::vector<std::string> expected{std::to_string(c.code)};
+      if (withPages) {
+        expected.push_back("33");
+      } else {
+        expected.push_back(std::to_string(c.code));
+        expected.push_back(kPrefix + c.text);
+      }
+      EXPECT_EQ(child.values, expected);
+      EXPECT_EQ(Settled(desktop, withPages ? 1 : 0), withPages ? Records{{target}} : Records{});
+    }
+  }
+}
+
 TEST(LauncherReport, EveryCodeHasItsText) {
   struct Case {
     UINT code;

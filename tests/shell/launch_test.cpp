@@ -139,6 +139,115 @@ TEST(ShellOpen, NothingAssociated) {
   EXPECT_EQ(child.values, (std::vector<std::string>{"31", "31", "error 2", "error 2"}));
 }
 
+// A handler whose program cannot start is reported with the code of its
+// program, for a URI and for a file alike: whether GIO would launch it
+// (and its helper then fail to start it) or leave it out for a program it
+// cannot find. A file that is no program is never handed to a shell.
+TEST(ShellOpen, HandlersWhoseProgramCannotStartGiveTheirCode) {
+  const std::string recorder = sandbox::RecorderPath();
+  struct Case {
+    const char* what;
+    std::string contents;  // of the handler's program; none when empty
+    unsigned mode;
+    UINT expected;
+  } cases[] = {
+      {"missing", "", 0, SE_ERR_FNF},
+      {"not executable", "#!/bin/sh\nexit 0\n", 0644, SE_ERR_ACCESSDENIED},
+      {"interpreter missing", "#!/nonexistent/interpreter\n", 0755, SE_ERR_FNF},
+      {"interpreter of the interpreter missing", "#!BIN/missing-inside\n", 0755, SE_ERR_FNF},
+      {"interpreter not executable", "#!BIN/plain -x\n", 0755, SE_ERR_ACCESSDENIED},
+      {"interpreter a folder", "#!BIN\n", 0755, SE_ERR_ACCESSDENIED},
+      {"empty #! line", "#!  \n", 0755, static_cast<UINT>(ERROR_BAD_FORMAT)},
+      {"interpreter's name past what is read", "#!/" + std::string(300, 'a') + "\n", 0755,
+       static_cast<UINT>(ERROR_BAD_FORMAT)},
+      {"neither program nor script", "touch CANARY\n", 0755, static_cast<UINT>(ERROR_BAD_FORMAT)},
+      {"script of the recorder", "#! \t" + recorder + "  \n", 0755, 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Desktop desktop;
+    const std::string bin = desktop.dir() / "bin";
+    const std::string program = bin + "/handler";
+    sandbox::WriteFile(bin + "/missing-inside", "#!/nonexistent/interpreter\n", 0755);
+    sandbox::WriteFile(bin + "/plain", "#!/bin/sh\n", 0644);
+    if (!c.contents.empty()) {
+      std::string contents = c.contents;
+      if (contents.compare(0, 5, "#!BIN") == 0) contents.replace(2, 3, bin);
+      sandbox::WriteFile(program, contents, c.mode);
+    }
+    desktop.InstallApp("handler.desktop", sandbox::ExecQuote(program) + " %u",
+                       "x-scheme-handler/http;text/html;text/plain;application/octet-stream;");
+    desktop.SetDefaults({{"x-scheme-handler/http", "handler.desktop"},
+                         {"text/html", "handler.desktop"},
+                         {"text/plain", "handler.desktop"},
+                         {"application/octet-stream", "handler.desktop"}});
+    const std::string page = desktop.dir() / "page.html";
+    sandbox::WriteFile(page, "<html></html>\n");
+    const auto child = RunOn(desktop, [&] {
+      return std::vector<std::string>{
+          Code(ShellExecuteA(nullptr, "open", "http://example.com/x", nullptr, nullptr, SW_SHOW)),
+          Code(ShellExecuteA(nullptr, "open", page.c_str(), nullptr, nullptr, SW_SHOW))};
+    });
+    ASSERT_TRUE(child.exitedNormally && child.exitCode == 0) << "exit code " << child.exitCode;
+    const std::string code = std::to_string(c.expected);
+    EXPECT_EQ(child.values, (std::vector<std::string>{code, code}));
+    if (c.expected == 33) {
+      EXPECT_EQ(Sorted(desktop.WaitForRecords(2)),
+                Sorted({{program, "http://example.com/x"}, {program, page}}));
+    } else {
+      // Given the time a started program would have had to write.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_EQ(desktop.WaitForRecords(0), Records{});
+      EXPECT_FALSE(sandbox::Exists(desktop.dir() / "CANARY"));
+    }
+  }
+}
+
+// GIO leaves out an application whose program is missing; the lists that
+// still associate it with the scheme are read in every place GIO reads them.
+TEST(ShellOpen, LeftOutHandlersAreFoundInTheAssociationLists) {
+  const std::string defaults = "[Default Applications]\nx-scheme-handler/http=gone.desktop\n";
+  struct Case {
+    const char* what;
+    const char* list;      // under the desktop's folder; none when null
+    std::string entries;   // of that list
+    const char* desktops;  // XDG_CURRENT_DESKTOP, unset when null
+    UINT expected;
+  } cases[] = {
+      {"the user's list", "config/mimeapps.list", defaults, nullptr, SE_ERR_FNF},
+      {"the current desktop's list", "config/test-mimeapps.list", defaults, "Other:TEST",
+       SE_ERR_FNF},
+      {"another desktop's list", "config/test-mimeapps.list", defaults, "Other", SE_ERR_NOASSOC},
+      {"the system's list", "sysconfig/mimeapps.list", defaults, nullptr, SE_ERR_FNF},
+      {"an applications folder's list", "sysdata/applications/mimeapps.list", defaults, nullptr,
+       SE_ERR_FNF},
+      {"an added association", "data/applications/mimeapps.list",
+       "[Added Associations]\nx-scheme-handler/http=other.desktop;gone.desktop;\n", nullptr,
+       SE_ERR_FNF},
+      {"a removed association", "config/mimeapps.list",
+       "[Removed Associations]\nx-scheme-handler/http=gone.desktop\n", nullptr, SE_ERR_NOASSOC},
+      {"an application not installed", "config/mimeapps.list",
+       "[Default Applications]\nx-scheme-handler/http=other.desktop\n", nullptr, SE_ERR_NOASSOC},
+      {"another scheme", "config/mimeapps.list",
+       "[Default Applications]\nx-scheme-handler/https=gone.desktop\n", nullptr, SE_ERR_NOASSOC},
+      {"no list, only the entry's types", nullptr, "", nullptr, SE_ERR_NOASSOC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Desktop desktop;
+    desktop.InstallApp("gone.desktop", sandbox::ExecQuote(desktop.dir() / "gone") + " %u",
+                       "x-scheme-handler/http;");
+    if (c.list) sandbox::WriteFile(desktop.dir() / c.list, c.entries);
+    const auto child = RunOn(desktop, [&] {
+      if (c.desktops) setenv("XDG_CURRENT_DESKTOP", c.desktops, 1);
+      return std::vector<std::string>{
+          Code(ShellExecuteA(nullptr, "open", "http://example.com/", nullptr, nullptr, SW_SHOW))};
+    });
+    ASSERT_TRUE(child.exitedNormally && child.exitCode == 0) << "exit code " << child.exitCode;
+    EXPECT_EQ(child.values, std::vector<std::string>{std::to_string(c.expected)});
+  }
+}
+
 TEST(Registry, DefaultBrowserAndItsCommand) {
   const Desktop desktop;
   InstallRecorderBrowser(desktop);
