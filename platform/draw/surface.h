@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
-#include "platform/draw/gdi.h"
+#include "platform/draw/gdi_objects.h"
+#include "platform/draw/gdi_values.h"
 
 class Surface {
  public:

@@ -15,6 +15,7 @@
 
 #include "platform/core/rect.h"
 #include "platform/draw/cp1252.h"
+#include "platform/draw/gdi.h"
 
 namespace {
 
