@@ -198,22 +198,15 @@ std::string Flipped(std::string text) {
   return text;
 }
 
-void PrintTo(const ColourCase& entry, std::ostream* out) { *out << entry.name; }
-
-class NamedColourTest : public ::testing::TestWithParam<ColourCase> {};
-
-TEST_P(NamedColourTest, ResolvesInEveryCase) {
-  const ColourCase& entry = GetParam();
-  for (const std::string& spelling :
-       {std::string(entry.name), Upper(entry.name), Lower(entry.name), Flipped(entry.name)}) {
-    EXPECT_EQ(Lookup(spelling), entry.colour) << spelling;
+// One process for the whole table: a case per colour would start 140 of them.
+TEST(NamedColourLookup, EveryEntryResolvesInEveryCase) {
+  for (const ColourCase& entry : kTable) {
+    for (const std::string& spelling :
+         {std::string(entry.name), Upper(entry.name), Lower(entry.name), Flipped(entry.name)}) {
+      EXPECT_EQ(Lookup(spelling), entry.colour) << spelling;
+    }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, NamedColourTest, ::testing::ValuesIn(kTable),
-                         [](const ::testing::TestParamInfo<ColourCase>& info) {
-                           return std::string(info.param.name);
-                         });
 
 TEST(NamedColourLookup, MissesEverythingThatIsNotAWholeName) {
   const char* const misses[] = {// The pivot words split the table but are no colours themselves.
