@@ -58,7 +58,11 @@ void Watch(const char* temporary) {
   struct sigaction action {};
   action.sa_handler = RemoveTemporaryAndDie;
   action.sa_mask = CleanupSignals();
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &g_previous[i]);
+  for (int i = 0; i < 3; ++i) {
+    sigaction(kSignals[i], &action, &g_previous[i]);
+    // A signal ignored by the caller (nohup, a shell's background job) stays ignored.
+    if (g_previous[i].sa_handler == SIG_IGN) sigaction(kSignals[i], &g_previous[i], nullptr);
+  }
 }
 
 void Unwatch() {
@@ -146,13 +150,17 @@ void ReplacingFile::Fail(int error) const {
   throw WriteError("cannot write '" + m_target + "': " + std::strerror(error));
 }
 
+void FlushStandardOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    throw WriteError(std::string("cannot write standard output: ") + std::strerror(errno));
+  }
+}
+
 void CloseStandardOutput() {
-  const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout);
-  const int error = errno;
-  // Closing a descriptor that was never open loses nothing if nothing was written.
-  if (lost || (std::fclose(stdout) != 0 && errno != EBADF)) {
-    throw WriteError(std::string("cannot write standard output: ") +
-                     std::strerror(lost ? error : errno));
+  FlushStandardOutput();
+  // Closing a descriptor that was never open loses nothing: nothing was written.
+  if (std::fclose(stdout) != 0 && errno != EBADF) {
+    throw WriteError(std::string("cannot write standard output: ") + std::strerror(errno));
   }
 }
 

@@ -46,8 +46,9 @@ class ReplacingFile {
   bool m_ownsTemporary = false;  // it exists and is ours to remove
 };
 
-// Flushes and closes standard output; throws WriteError when anything
-// written to it was lost (a full disk, a closed descriptor).
+// Throw WriteError when anything written to standard output so far was
+// lost (a full disk, a closed descriptor); the second also closes it.
+void FlushStandardOutput();
 void CloseStandardOutput();
 
 }  // namespace render

@@ -27,7 +27,7 @@ using render::Options;
 
 constexpr int kRefused = 2;   // bad usage, unreadable input, not written whole
 constexpr int kInternal = 1;  // out of memory and the like
-constexpr COLORREF kHoverColour = RGB(255, 0, 0);
+constexpr COLORREF kHoverColour = kLinkHoverColour;
 constexpr BYTE kHoverUnderline = 1;
 
 struct Failure {
@@ -119,12 +119,18 @@ CairoSurface::ByteSink SinkInto(render::ReplacingFile& file) {
   return [&file](const unsigned char* data, size_t size) { return file.Write(data, size); };
 }
 
-// Renames the written file into place, once cairo says it encoded it all.
-void Complete(render::ReplacingFile& file, const Options& options, bool encoded) {
+// Renames the written file into place once cairo says it encoded it all
+// and the link list, if asked for, went out whole.
+void Complete(render::ReplacingFile& file, const Options& options, bool encoded,
+              const std::string& links) {
   file.CheckWrites();
   if (!encoded) {
     throw Failure{kInternal, "cannot write '" + options.output +
                                  "': the picture could not be made (out of memory?)"};
+  }
+  if (options.links) {
+    PrintLinks(links);
+    render::FlushStandardOutput();
   }
   file.Commit();
 }
@@ -150,8 +156,7 @@ void WritePicture(const Options& options, const CString& markup) {
   const bool encoded =
       options.format == Format::Png ? surface->WritePngStream(SinkInto(file)) : surface->Finish();
   surface.reset();
-  Complete(file, options, encoded);
-  if (options.links) PrintLinks(LinkLines(painter));
+  Complete(file, options, encoded, LinkLines(painter));
 }
 
 // The runs of one PDF page and how far they move down to land on it.
@@ -229,8 +234,7 @@ void WritePdf(const Options& options, const CString& markup) {
   }
   const bool encoded = surface->Finish();
   surface.reset();
-  Complete(file, options, encoded);
-  if (options.links) PrintLinks(links);
+  Complete(file, options, encoded, links);
 }
 
 void Render(const Options& options, const CString& markup) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# tessello-render from the outside: formats, sizes, link lists and errors.
+# tessello-render from the outside: formats, sizes, link lists, PDF pages,
+# errors, and the output file's safety (temporary, mode, links, signals).
 set -u
-render=$1
-sample=$2
+render=$(realpath "$1")
+sample=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -17,6 +18,8 @@ signature() { head -c "$2" "$1" | od -An -tx1 | tr -d ' \n'; }
 
 # Width and height of a PNG from its header.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
+
+now_ms() { date +%s%3N; }
 
 "$render" -o "$work/s.png" "$sample" || fail "png render"
 [ "$(signature "$work/s.png" 8)" = 89504e470d0a1a0a ] || fail "png signature"
@@ -45,37 +48,169 @@ printf 'caf\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad' > "$work/utf8.txt"
 
 "$render" --hover 0 --background navy -o "$work/h.png" "$sample" || fail "hover render"
 cmp -s "$work/h.png" "$work/s.png" && fail "hover and background changed nothing"
+"$render" --background '#000080' -o "$work/n.png" "$sample" || fail "#RRGGBB background"
+"$render" --background NaVy -o "$work/n2.png" "$sample" || fail "colour names ignore case"
+cmp -s "$work/n.png" "$work/n2.png" || fail "navy and #000080 differ"
 
-# Errors: exit 2, one line naming the problem, no output file left behind.
-expect_error() {
-  local pattern=$1
-  shift
-  local out
-  out=$("$render" "$@" 2>&1 >/dev/null)
-  local status=$?
-  [ "$status" = 2 ] || fail "'$*' exited $status"
-  [ "$(printf '%s\n' "$out" | wc -l)" = 1 ] || fail "'$*' said more than one line: $out"
-  printf '%s' "$out" | grep -q -- "$pattern" || fail "'$*' said: $out"
-}
-expect_error "cannot read" -o "$work/e.png" "$work/missing.html"
-expect_error "unknown option" --frobnicate -o "$work/e.png" "$sample"
-expect_error "whole number" --width abc -o "$work/e.png" "$sample"
-expect_error "whole number" --width 0 -o "$work/e.png" "$sample"
-expect_error "whole number" --dpi 99999999999 -o "$work/e.png" "$sample"
-expect_error "needs a value" "$sample" -o
-expect_error "colour" --background "#12345" -o "$work/e.png" "$sample"
-expect_error "unknown output format" -o "$work/e.gif" "$sample"
-expect_error "cannot write" -o "$work/no/such/folder/e.png" "$sample"
-expect_error "link pieces" --hover 5 -o "$work/e.png" "$sample"
-[ -z "$(ls -A "$work" | grep -E '^e\.|tmp')" ] || fail "a partial output was left: $(ls -A "$work")"
-
-# Any bytes are markup; a text taller than a PNG can hold is refused cleanly.
+# Any bytes are markup.
 head -c 1048576 /dev/urandom > "$work/random.bin"
 "$render" --height 600 -o "$work/random.png" "$work/random.bin" || fail "1 MB of random bytes"
 [ "$(png_size "$work/random.png")" = "400 600" ] || fail "random png size"
+
+# Inputs for the failures: text taller than a PNG or SVG holds, and text
+# taller than 32-bit rows reach (the largest font times a million lines).
 yes 'word word word word word word word word<br>' | head -c 400000 > "$work/tall.html"
-expect_error "more than a PNG" -o "$work/tall.png" "$work/tall.html"
-[ ! -e "$work/tall.png" ] || fail "tall png written"
+{ printf '<font size=1000>'; yes 'x<br>' | head -n 1000000 | tr -d '\n'; } > "$work/overflow.html"
+mkdir "$work/folder"
+printf '<font size=1000>big</font>' > "$work/big.html"
+
+# One row per failure: exit status, a word of the message, standard input
+# (a file, 'closed' or 'null'), standard output ('null' or 'full'), then
+# the arguments. Each runs in an empty folder that must stay empty: no
+# output and no temporary. The message is one line on standard error.
+row() {
+  local status=$1 word=$2 input=$3 output=$4
+  shift 4
+  local dir=$work/case out
+  rm -rf "$dir" && mkdir "$dir"
+  out=$(
+    cd "$dir" || exit 99
+    exec 2>&1
+    [ "$output" = full ] && exec >/dev/full || exec >/dev/null
+    case $input in
+      closed) exec "$render" "$@" <&- ;;
+      null) exec "$render" "$@" </dev/null ;;
+      *) exec "$render" "$@" <"$input" ;;
+    esac
+  )
+  local got=$?
+  [ "$got" = "$status" ] || fail "'$*' exited $got, not $status: $out"
+  [ "$(printf '%s\n' "$out" | wc -l)" = 1 ] || fail "'$*' said more than one line: $out"
+  printf '%s' "$out" | grep -qF -- "$word" || fail "'$*' did not say '$word': $out"
+  [ -z "$(ls -A "$dir")" ] || fail "'$*' left $(ls -A "$dir")"
+}
+row 2 "cannot read '$work/missing.html'" null null -o out.png "$work/missing.html"
+row 2 "cannot read standard input" closed null -o out.png
+row 2 "cannot read standard input" closed null -o out.png -
+row 2 "'$work/folder': Is a directory" null null -o out.png "$work/folder"
+row 2 "unknown option" null null --frobnicate -o out.png "$sample"
+row 2 "whole number" null null --width abc -o out.png "$sample"
+row 2 "whole number" null null --width 0 -o out.png "$sample"
+row 2 "whole number" null null --width ' 12' -o out.png "$sample"
+row 2 "whole number" null null --width +12 -o out.png "$sample"
+row 2 "whole number" null null --dpi 99999999999 -o out.png "$sample"
+row 2 "whole number" null null --page-height 40000 -o out.pdf "$sample"
+row 2 "needs a value" null null "$sample" -o
+row 2 "needs a file name" null null -o '' "$sample"
+row 2 "no output" null null "$sample"
+for colour in '#+1-2+3' '#0x1234' '#12 345' '#12345' '#1234567' '#GGHHII' 'notacolour' '' 'navy '; do
+  row 2 "#RRGGBB" null null --background "$colour" -o out.png "$sample"
+done
+row 2 "unknown output format" null null -o out.gif "$sample"
+row 2 "cannot write 'no/such/folder/out.png'" null null -o no/such/folder/out.png "$sample"
+row 2 "link pieces" null null --hover 5 -o out.png "$sample"
+row 2 "more than a PNG of 32767" "$work/tall.html" null -o out.png
+row 2 "more than an SVG of 32767" "$work/tall.html" null -o out.svg
+row 2 "too tall" "$work/overflow.html" null -o out.png
+row 2 "too tall" "$work/overflow.html" null -o out.pdf
+row 2 "does not apply to a PDF" null null --height 100 -o out.pdf "$sample"
+row 2 "PDF only" null null --page-height 100 -o out.png "$sample"
+row 2 "larger --page-height" null null --page-height 200 -o out.pdf "$work/big.html"
+row 2 "cannot write standard output" null full --links "$sample"
+row 2 "cannot write standard output" null full --links -o out.pdf "$sample"
+row 2 "cannot write standard output" null full --help
+
+# A PDF takes every line on pages of --page-height, none split: every
+# numbered line is on exactly one page, in order, and the pages are as
+# many as whole lines fit. Each line is a link, so --links tells its rows.
+{
+  echo '<a href=first>FIRSTLINE</a>'
+  for i in $(seq 1 1500); do echo "<a href=l$i>line $i</a>"; done
+  echo '<a href=last>LASTLINE</a>'
+} > "$work/lines.html"
+"$render" --page-height 500 --margin 7 -o "$work/lines.pdf" "$work/lines.html" || fail "paginated pdf"
+text=$(pdftotext "$work/lines.pdf" - | tr -d '\f')
+[ "$(printf '%s\n' "$text" | grep -v '^$' | head -1)" = FIRSTLINE ] || fail "pdf lacks the first line"
+[ "$(printf '%s\n' "$text" | grep -v '^$' | tail -1)" = LASTLINE ] || fail "pdf lacks the last line"
+pages=$(pdfinfo "$work/lines.pdf" | awk '/^Pages:/ {print $2}')
+read -r pitch lineheight < <("$render" --links --margin 7 "$work/lines.html" |
+  awk -F'\t' 'NR == 1 {top = $4; h = $6 - $4} NR == 2 {print $4 - top, h}')
+per_page=$(((500 - 2 * 7 - lineheight) / pitch + 1))
+[ "$pages" = $(((1502 + per_page - 1) / per_page)) ] || fail "$pages pages for 1502 lines, $per_page a page"
+for ((page = 1; page <= pages; page++)); do
+  pdftotext -f "$page" -l "$page" "$work/lines.pdf" - | grep -oE '^line [0-9]+$'
+done > "$work/found.txt"
+seq 1 1500 | sed 's/^/line /' | cmp -s - "$work/found.txt" ||
+  fail "the pages do not hold every line once, in order: $(diff <(seq 1 1500 | sed 's/^/line /') "$work/found.txt" | head -3)"
+pdftotext -f 2 -l 2 "$work/lines.pdf" - | tr -d '\f' | grep -v '^$' | head -1 | grep -qE '^line [0-9]+$' ||
+  fail "page 2 does not begin with a whole line"
+size=$(pdfinfo "$work/lines.pdf" | awk '/^Page size:/ {print $3, $5}')
+[ "$size" = "300 375" ] || fail "page size $size pt, not 400 x 500 px at 96 dpi"
+"$render" -o "$work/a4.pdf" "$work/lines.html" || fail "pdf at the default page height"
+size=$(pdfinfo "$work/a4.pdf" | awk '/^Page size:/ {print $3, $5}')
+[ "$size" = "300 842.25" ] || fail "default page size $size pt, not A4's height"
+
+# Replacing an output keeps its mode; a new one gets the umask's; a failed
+# render leaves the old one as it was.
+cp "$work/s.png" "$work/private.png" && chmod 0600 "$work/private.png"
+"$render" -o "$work/private.png" "$work/utf8.txt" || fail "render over a private file"
+[ "$(stat -c %a "$work/private.png")" = 600 ] || fail "mode became $(stat -c %a "$work/private.png")"
+cmp -s "$work/s.png" "$work/private.png" && fail "the private file was not replaced"
+(umask 027 && "$render" -o "$work/new.png" "$sample") || fail "render to a new file"
+[ "$(stat -c %a "$work/new.png")" = 640 ] || fail "new file's mode $(stat -c %a "$work/new.png"), not 640"
+cp "$work/s.png" "$work/kept.png"
+"$render" -o "$work/kept.png" "$work/tall.html" 2>/dev/null && fail "tall text rendered"
+cmp -s "$work/s.png" "$work/kept.png" || fail "a refused render changed the existing file"
+mkfifo "$work/fifo.png"
+out=$("$render" -o "$work/fifo.png" "$sample" 2>&1)
+[ $? = 2 ] && [[ $out == *"not a regular file"* ]] || fail "a fifo as output: $out"
+[ -p "$work/fifo.png" ] || fail "the fifo was replaced"
+
+# Links are never followed: neither one planted at the temporary name the
+# program once used (.tessello-render-PID.tmp) nor one at the output path.
+links_dir=$work/links
+mkdir "$links_dir"
+printf 'precious' > "$work/victim"
+ln -s "$work/victim" "$links_dir/other-link"
+(
+  cd "$links_dir" || exit 99
+  ln -s "$work/victim" ".tessello-render-$BASHPID.tmp"
+  exec "$render" -o out.png "$sample"
+) || fail "render beside a planted link"
+[ "$(cat "$work/victim")" = precious ] || fail "the render wrote through a planted link"
+[ "$(readlink "$links_dir/.tessello-render-"*.tmp)" = "$work/victim" ] || fail "the planted link changed"
+[ "$(readlink "$links_dir/other-link")" = "$work/victim" ] || fail "another link changed"
+[ -f "$links_dir/out.png" ] && [ ! -L "$links_dir/out.png" ] || fail "out.png is not a plain file"
+ln -s "$work/victim" "$links_dir/linked.png"
+"$render" -o "$links_dir/linked.png" "$sample" || fail "render over a link"
+[ "$(cat "$work/victim")" = precious ] || fail "the render wrote through the output's link"
+[ -f "$links_dir/linked.png" ] && [ ! -L "$links_dir/linked.png" ] || fail "the link was not replaced"
+[ "$(ls -A "$links_dir" | grep -vcE '^(out\.png|linked\.png|other-link|\.tessello-render-[0-9]+\.tmp)$')" = 0 ] ||
+  fail "left in the folder: $(ls -A "$links_dir")"
+
+# Killed by SIGTERM, SIGINT or SIGHUP while writing, the program removes its
+# temporary and dies by the signal. Job control, so that the background job
+# does not start with SIGINT ignored.
+yes 'line<br>' | head -n 400000 | tr -d '\n' > "$work/long.html"
+set -m
+for signal in TERM INT HUP; do
+  dir=$work/signal-$signal
+  mkdir "$dir"
+  "$render" -o "$dir/out.pdf" "$work/long.html" 2>/dev/null &
+  pid=$!
+  deadline=$(($(now_ms) + 20000))
+  until compgen -G "$dir/.tessello-render-*" >/dev/null; do
+    [ "$(now_ms)" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
+  done
+  compgen -G "$dir/.tessello-render-*" >/dev/null || fail "SIG$signal: no temporary seen while writing"
+  kill -s "$signal" "$pid"
+  wait "$pid"
+  status=$?
+  [ "$status" = $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: exit status $status"
+  [ -z "$(ls -A "$dir")" ] || fail "SIG$signal left $(ls -A "$dir")"
+done 2>/dev/null # the shell's notes on jobs that died
+set +m
 
 echo "tessello-render: $failures failed"
 [ "$failures" = 0 ]
