@@ -107,6 +107,46 @@ TEST_F(LineLayoutTest, LeadingBlanksAreDroppedAfterAWrapButKeptAfterABreak) {
             "2 [0,34,18,50] 13 '  cc'\n");
 }
 
+// Every white space byte is trimmed at the start of a wrapped line: blank,
+// tab, lone CR, lone LF, vertical tab and form feed (6 wide each but the
+// blank's 3); other non-letters, such as a no-break space, stay. After a
+// break nothing is trimmed.
+TEST_F(LineLayoutTest, WhiteSpaceTrimmedAfterAWrap) {
+  struct Case {
+    const char* what;
+    const char* text;
+    int right;
+    const char* dump;
+  } cases[] = {
+      {"blank", "aaaa bbbb", 30, "0 [0,0,27,16] 13 'aaaa '\n1 [0,17,24,33] 13 'bbbb'\n"},
+      {"tab", "aaaa\tbbbb", 30, "0 [0,0,24,16] 13 'aaaa'\n1 [0,17,24,33] 13 'bbbb'\n"},
+      {"lone CR", "aaaa\rbbbb", 30, "0 [0,0,24,16] 13 'aaaa'\n1 [0,17,24,33] 13 'bbbb'\n"},
+      {"lone LF", "aaaa\nbbbb", 30, "0 [0,0,24,16] 13 'aaaa'\n1 [0,17,24,33] 13 'bbbb'\n"},
+      {"vertical tab", "aaaa\vbbbb", 30, "0 [0,0,24,16] 13 'aaaa'\n1 [0,17,24,33] 13 'bbbb'\n"},
+      {"form feed", "aaaa\fbbbb", 30, "0 [0,0,24,16] 13 'aaaa'\n1 [0,17,24,33] 13 'bbbb'\n"},
+      {"all of them in a row", "aaaa \t\r \n\v\f\t\tbbbb", 30,
+       "0 [0,0,27,16] 13 'aaaa '\n1 [0,17,24,33] 13 'bbbb'\n"},
+      {"no-break space",
+       "aaaa\xA0\xA0"
+       "bb",
+       30, "0 [0,0,24,16] 13 'aaaa'\n1 [0,17,24,33] 13 '\\xA0\\xA0bb'\n"},
+      // The tab left over is trimmed and the break ends the line it began.
+      {"tab before a break", "aaaa\t\r\nb", 30,
+       "0 [0,0,24,16] 13 'aaaa'\n1 [0,17,3,33] 0 ' '\n2 [0,34,6,50] 13 'b'\n"},
+      {"after a break", "aa\r\n\t\r\n\v bb", 60,
+       "0 [0,0,12,16] 13 'aa'\n1 [0,17,6,33] 13 '\\t'\n2 [0,34,21,50] 13 '\\x0B bb'\n"},
+      {"lone CR and LF after a break", "aa\r\n\n\rbb", 60,
+       "0 [0,0,12,16] 13 'aa'\n1 [0,17,24,33] 13 '\\n\\rbb'\n"},
+  };
+  for (const Case& c : cases) {
+    Add(c.text);
+    EXPECT_EQ(Layout(c.right), c.dump) << c.what;
+    ClearObArray(runs);
+    ClearObArray(placed);
+    links.SetSize(0);
+  }
+}
+
 TEST_F(LineLayoutTest, BreakMarkersAtStartMiddleAndEnd) {
   Add("\r\nab");
   Add("cd\r\nef");

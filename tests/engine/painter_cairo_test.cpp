@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "engine/painter.h"
 #include "platform/draw/surface_cairo.h"
@@ -14,6 +15,10 @@ const char kSample[] =
     "a url <A HREF=www.example.com>www.example.com</a>";
 
 const COLORREF kFace = RGB(240, 240, 240);
+
+bool Dark(COLORREF c) { return GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80; }
+bool Red(COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90; }
+bool Blue(COLORREF c) { return GetBValue(c) > 180 && GetRValue(c) < 90 && GetGValue(c) < 90; }
 
 class SamplePainting : public ::testing::Test {
  protected:
@@ -41,16 +46,6 @@ class SamplePainting : public ::testing::Test {
       for (int x = r.left; x < r.right; ++x) count += test(surface.PixelAt(x, y)) ? 1 : 0;
     }
     return count;
-  }
-
-  static bool Dark(COLORREF c) {
-    return GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
-  }
-  static bool Red(COLORREF c) {
-    return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90;
-  }
-  static bool Blue(COLORREF c) {
-    return GetBValue(c) > 180 && GetRValue(c) < 90 && GetGValue(c) < 90;
   }
 
   CairoSurface surface{400, 200};
@@ -122,6 +117,73 @@ TEST_F(SamplePainting, LinkIsFoundWhereItIsDrawnAndTurnsRedWhenHovered) {
   }
   EXPECT_GT(underlinedColumns, (r.right - r.left) * 9 / 10);  // a line under the whole link
   EXPECT_GT(Count(belowBaseline, [](COLORREF c) { return c != kFace; }), underBefore);
+}
+
+// Width of the first `count` bytes of the run's text in its own font.
+int PrefixWidth(CDC& dc, const CTextRun& run, int count) {
+  std::unique_ptr<CFont> font(run.m_style.CreateFont(&dc));
+  CFont* previous = dc.SelectObject(font.get());
+  const int width = dc.GetTextExtent(run.m_strText, count).cx;
+  dc.SelectObject(previous);
+  return width;
+}
+
+// Columns of the rectangle with a dark pixel in them.
+int DarkColumns(const CairoSurface& surface, const RECT& r) {
+  int columns = 0;
+  for (int x = r.left; x < r.right; ++x) {
+    bool dark = false;
+    for (int y = r.top; y < r.bottom; ++y) dark |= Dark(surface.PixelAt(x, y));
+    columns += dark ? 1 : 0;
+  }
+  return columns;
+}
+
+// Text is painted as it stands: '&' is a character of its own and marks no
+// mnemonic, so nothing is drawn under the letter after it, where the same
+// letter underlined by markup has its bar. The surface's own mnemonic
+// drawing shows that the check sees such a bar.
+TEST(PainterPrefix, AmpersandIsPaintedAndUnderlinesNothing) {
+  CairoSurface surface{400, 60};
+  CDC dc{&surface};
+  RECT whole{0, 0, 400, 60};
+  dc.FillSolidRect(&whole, kFace);
+  CMarkupPainter painter;
+  painter.Layout(&dc, "&Repaint <u>R</u>", CTextStyle(), RECT{5, 5, 395, 55}, 0);
+  painter.Draw(&dc, RGB(255, 0, 0), 1);
+  ASSERT_EQ(painter.m_arrRuns.GetSize(), 2);
+  const auto& text = *static_cast<const CTextRun*>(painter.m_arrRuns[0]);
+  const auto& underlined = *static_cast<const CTextRun*>(painter.m_arrRuns[1]);
+  ASSERT_STREQ(text.m_strText, "&Repaint ");
+  ASSERT_STREQ(underlined.m_strText, "R");
+  ASSERT_EQ(text.m_nAscent, underlined.m_nAscent);
+
+  // The '&' takes its own place: the last letter stands behind it. Below
+  // the baseline, where an underline lies, "&R" has no ink (no descenders).
+  const LONG left = text.m_rect.left, baseline = text.m_rect.top + text.m_nAscent;
+  const RECT lastLetter{left + PrefixWidth(dc, text, 7), text.m_rect.top,
+                        left + PrefixWidth(dc, text, 8), baseline};
+  const RECT underAmpersandAndR{left, baseline + 1, left + PrefixWidth(dc, text, 2),
+                                text.m_rect.bottom};
+  const RECT underUnderlined{underlined.m_rect.left, baseline + 1, underlined.m_rect.right,
+                             underlined.m_rect.bottom};
+  EXPECT_GT(DarkColumns(surface, lastLetter), 0);
+  EXPECT_EQ(DarkColumns(surface, underAmpersandAndR), 0);
+  EXPECT_GT(DarkColumns(surface, underUnderlined),
+            (underlined.m_rect.right - underlined.m_rect.left) * 8 / 10);
+
+  // The same text drawn with a mnemonic: the R moves to where the '&' was,
+  // with a bar under it.
+  dc.FillSolidRect(&whole, kFace);
+  RECT at = text.m_rect;
+  std::unique_ptr<CFont> font(text.m_style.CreateFont(&dc));
+  CFont* previous = dc.SelectObject(font.get());
+  dc.SetBkMode(TRANSPARENT);
+  dc.DrawText(text.m_strText, &at, DT_SINGLELINE);
+  const int mnemonicR = dc.GetTextExtent("R", 1).cx;
+  dc.SelectObject(previous);
+  const RECT underMnemonic{left, baseline + 1, left + mnemonicR, text.m_rect.bottom};
+  EXPECT_GT(DarkColumns(surface, underMnemonic), mnemonicR * 8 / 10);
 }
 
 }  // namespace
