@@ -127,7 +127,7 @@ void SampleWarm(benchmark::State& state) {
   for (auto _ : state) {
     dc.FillSolidRect(&box, RGB(240, 240, 240));
     benchmark::DoNotOptimize(painter.Layout(&dc, markup, style, box, 0));
-    painter.Draw(&dc, RGB(255, 0, 0), 1);
+    painter.Draw(&dc, kLinkHoverColour, 1);
     cairo_surface_flush(cairo_get_target(surface.Context()));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * markup.GetLength());
@@ -143,7 +143,7 @@ void SampleCold(benchmark::State& state) {
     CMarkupPainter painter;
     dc.FillSolidRect(&box, RGB(240, 240, 240));
     benchmark::DoNotOptimize(painter.Layout(&dc, markup, style, box, 0));
-    painter.Draw(&dc, RGB(255, 0, 0), 1);
+    painter.Draw(&dc, kLinkHoverColour, 1);
     cairo_surface_flush(cairo_get_target(surface.Context()));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * markup.GetLength());

@@ -37,7 +37,7 @@ END_MESSAGE_MAP()
 
 CMarkupStatic::CMarkupStatic()
     : m_clrBackground(GetSysColor(COLOR_BTNFACE)),
-      m_clrHover(RGB(255, 0, 0)),
+      m_clrHover(kLinkHoverColour),
       m_bHoverUnderline(1),
       m_bLaidOut(0),
       m_hHandCursor(nullptr),

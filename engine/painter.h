@@ -11,6 +11,9 @@
 #include "platform/core/rect.h"
 #include "platform/draw/dc.h"
 
+// The colour of a link under the pointer unless its owner chooses another.
+constexpr COLORREF kLinkHoverColour = RGB(255, 0, 0);
+
 class CMarkupPainter {
  public:
   CMarkupPainter() = default;
