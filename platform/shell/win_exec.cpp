@@ -66,8 +66,8 @@ UINT CodeFor(Status status) {
   return kNotExecutable;
 }
 
-// Checked before spawning so that a directory gives 11 rather than a spawn
-// error that varies by kernel.
+// An executable regular file. WinExec checks it before spawning, so that a
+// directory gives 11 rather than a spawn error that varies by kernel.
 Status CheckFile(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return StatusForErrno(errno);
