@@ -1,5 +1,5 @@
-// The plain text and links of a label's markup, and where the painter's
-// pieces fall in that text.
+// core (no GTK, GLib or cairo): the plain text and links of a label's markup,
+// and where the painter's pieces fall in that text.
 #include "widget/core/label_text.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-// The text a label shows, apart from GTK: the markup's plain text (tags
-// removed, entities decoded, breaks as "\n"), its links with their character
-// ranges, and the map from the painter's placed pieces back to characters.
-// Text stays Windows-1252, one byte a character, so byte offsets are the
-// character offsets that ATK counts.
+// core (no GTK, GLib or cairo): the text a label shows: the markup's plain
+// text (tags removed, entities decoded, breaks as "\n"), its links with their
+// character ranges, and the map from the painter's placed pieces back to
+// characters. Text stays Windows-1252, one byte a character, so byte offsets
+// are the character offsets that ATK counts.
 #pragma once
 
 #include <string>

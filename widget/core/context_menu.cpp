@@ -1,0 +1,20 @@
+// core (no GTK, GLib or cairo): what the label's context menu offers and copies.
+#include "widget/core/context_menu.h"
+
+#include <vector>
+
+#include "platform/draw/text_codec.h"
+
+namespace tessello_widget {
+
+ContextMenu ContextMenuFor(const LabelCore& label, int link) {
+  if (link >= 0) return {"Copy _Link Address", Windows1252ToUtf8(label.Text().Links()[link].href)};
+  return {"Copy _Text", label.PlainUtf8()};
+}
+
+RECT MenuAnchor(LabelCore& label, int link, int width, int height) {
+  const std::vector<RECT> rects = label.LinkRectangles(link);
+  return rects.empty() ? RECT{0, 0, width, height} : rects.front();
+}
+
+}  // namespace tessello_widget

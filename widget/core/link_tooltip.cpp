@@ -1,0 +1,28 @@
+// core (no GTK, GLib or cairo): which link a tooltip names and where.
+#include "widget/core/link_tooltip.h"
+
+#include <vector>
+
+#include "platform/draw/text_codec.h"
+
+namespace tessello_widget {
+
+bool TooltipAt(LabelCore& label, bool keyboard, int x, int y, LinkTooltip* tip) {
+  RECT area{0, 0, 0, 0};
+  int link = -1;
+  if (keyboard) {
+    link = label.m_focusLink;
+    const std::vector<RECT> rects = label.LinkRectangles(link);
+    if (!rects.empty()) area = rects.front();
+  } else {
+    CTextRun* run = nullptr;
+    link = label.LinkAtPoint(x, y, &run);
+    if (link >= 0) area = run->m_rect;
+  }
+  if (link < 0) return false;
+  tip->text = Windows1252ToUtf8(label.Text().Links()[link].href);
+  tip->area = area;
+  return true;
+}
+
+}  // namespace tessello_widget

@@ -1,0 +1,66 @@
+// core (no GTK, GLib or cairo): word, sentence and line boundaries in a
+// label's plain text.
+#include "widget/core/text_bounds.h"
+
+#include <algorithm>
+
+namespace tessello_widget {
+
+std::vector<int> WordStarts(const std::string& plain, WordCharTest isWordChar) {
+  std::vector<int> starts{0};
+  for (int i = 0; i < static_cast<int>(plain.size()); ++i) {
+    if (isWordChar(plain, i) && (i == 0 || !isWordChar(plain, i - 1))) starts.push_back(i);
+  }
+  starts.push_back(static_cast<int>(plain.size()));
+  return starts;
+}
+
+std::vector<int> WordEnds(const std::string& plain, WordCharTest isWordChar) {
+  std::vector<int> ends{0};
+  for (int i = 1; i <= static_cast<int>(plain.size()); ++i) {
+    if (isWordChar(plain, i - 1) && !isWordChar(plain, i)) ends.push_back(i);
+  }
+  ends.push_back(static_cast<int>(plain.size()));
+  return ends;
+}
+
+std::vector<int> SentenceStarts(const std::string& plain) {
+  std::vector<int> starts{0};
+  const int length = static_cast<int>(plain.size());
+  for (int i = 0; i < length; ++i) {
+    const char ch = plain[i];
+    if (ch == '\n') {
+      starts.push_back(i + 1);
+    } else if (ch == '.' || ch == '!' || ch == '?') {
+      int j = i + 1;
+      while (j < length && plain[j] == ' ') ++j;
+      if (j > i + 1 || j == length) starts.push_back(j);
+    }
+  }
+  starts.push_back(length);
+  return starts;
+}
+
+void Segment(std::vector<int> bounds, int offset, int* start, int* end) {
+  std::sort(bounds.begin(), bounds.end());
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  auto after = std::upper_bound(bounds.begin(), bounds.end(), offset);
+  if (after == bounds.end()) {
+    *start = *end = bounds.back();
+    return;
+  }
+  *end = *after;
+  *start = after == bounds.begin() ? 0 : *(after - 1);
+}
+
+std::vector<int> LineEnds(const std::string& plain, const std::vector<int>& starts) {
+  std::vector<int> ends;
+  for (size_t i = 1; i < starts.size(); ++i) {
+    const int next = starts[i];
+    ends.push_back(next > 0 && plain[next - 1] == '\n' ? next - 1 : next);
+  }
+  ends.push_back(static_cast<int>(plain.size()));
+  return ends;
+}
+
+}  // namespace tessello_widget

@@ -1,0 +1,222 @@
+// gtk3 glue (GTK 3 over the core): the TesselloLabel GObject: its type and
+// private state, properties, the "activate-link" signal, class set-up and the
+// public C API. The handlers it installs live in the files label_handlers.h
+// names.
+#include "platform/draw/text_codec.h"
+#include "widget/gtk3/label_handlers.h"
+#include "widget/gtk3/label_state.h"
+#include "widget/gtk3/tessello.h"
+
+using tessello_widget::LabelState;
+
+namespace {
+
+enum { PROP_0, PROP_MARKUP, PROP_HOVER_COLOUR, PROP_HOVER_UNDERLINE, N_PROPS };
+GParamSpec* g_properties[N_PROPS];
+
+enum { SIGNAL_ACTIVATE_LINK, N_SIGNALS };
+guint g_signals[N_SIGNALS];
+
+struct TesselloLabelPrivate {
+  LabelState* state;
+};
+
+}  // namespace
+
+G_DEFINE_TYPE_WITH_PRIVATE(TesselloLabel, tessello_label, GTK_TYPE_WIDGET)
+
+namespace tessello_widget {
+
+LabelState* StateOf(TesselloLabel* label) {
+  return static_cast<TesselloLabelPrivate*>(tessello_label_get_instance_private(label))->state;
+}
+
+LabelState* StateOf(GtkWidget* widget) { return StateOf(TESSELLO_LABEL(widget)); }
+
+GtkWidgetClass* ParentClass() { return GTK_WIDGET_CLASS(tessello_label_parent_class); }
+
+void ActivateLink(TesselloLabel* label, int link) {
+  LabelState* state = StateOf(label);
+  if (link < 0 || link >= static_cast<int>(state->Text().Links().size())) return;
+  const std::string uri = Windows1252ToUtf8(state->Text().Links()[link].href);
+  gboolean handled = FALSE;
+  g_object_ref(label);  // a handler may destroy the label
+  g_signal_emit(label, g_signals[SIGNAL_ACTIVATE_LINK], 0, uri.c_str(), &handled);
+  g_object_unref(label);
+}
+
+}  // namespace tessello_widget
+
+namespace {
+
+using tessello_widget::StateOf;
+
+TesselloLabelPrivate* PrivateOf(TesselloLabel* label) {
+  return static_cast<TesselloLabelPrivate*>(tessello_label_get_instance_private(label));
+}
+
+void UpdateLinkAbilities(GtkWidget* widget) {
+  const bool links = !StateOf(widget)->Text().Links().empty();
+  gtk_widget_set_can_focus(widget, links);
+  gtk_widget_set_has_tooltip(widget, links);
+}
+
+void LabelDispose(GObject* object) {
+  TesselloLabel* label = TESSELLO_LABEL(object);
+  LabelState* state = StateOf(label);
+  if (state->m_menu) gtk_widget_destroy(state->m_menu);
+  tessello_widget::FollowScreen(label, nullptr);
+  G_OBJECT_CLASS(tessello_label_parent_class)->dispose(object);
+}
+
+void LabelFinalize(GObject* object) {
+  delete PrivateOf(TESSELLO_LABEL(object))->state;
+  G_OBJECT_CLASS(tessello_label_parent_class)->finalize(object);
+}
+
+void LabelSetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spec) {
+  TesselloLabel* label = TESSELLO_LABEL(object);
+  LabelState* state = StateOf(label);
+  switch (id) {
+    case PROP_MARKUP:
+      tessello_label_set_markup(label, g_value_get_string(value));
+      break;
+    case PROP_HOVER_COLOUR: {
+      const auto* colour = static_cast<const GdkRGBA*>(g_value_get_boxed(value));
+      const GdkRGBA red{1.0, 0.0, 0.0, 1.0};
+      const GdkRGBA next = colour ? *colour : red;
+      if (gdk_rgba_equal(&next, &state->m_hoverColour)) break;
+      state->m_hoverColour = next;
+      if (state->Hot()) tessello_widget::QueueDrawRect(GTK_WIDGET(label), state->Hot()->m_rect);
+      g_object_notify_by_pspec(object, spec);
+      break;
+    }
+    case PROP_HOVER_UNDERLINE: {
+      const gboolean underline = g_value_get_boolean(value) ? TRUE : FALSE;
+      if (underline == state->m_hoverUnderline) break;
+      state->m_hoverUnderline = underline;
+      if (state->Hot()) tessello_widget::QueueDrawRect(GTK_WIDGET(label), state->Hot()->m_rect);
+      g_object_notify_by_pspec(object, spec);
+      break;
+    }
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+  }
+}
+
+void LabelGetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
+  LabelState* state = StateOf(TESSELLO_LABEL(object));
+  switch (id) {
+    case PROP_MARKUP:
+      g_value_set_string(value, state->MarkupUtf8().c_str());
+      break;
+    case PROP_HOVER_COLOUR:
+      g_value_set_boxed(value, &state->m_hoverColour);
+      break;
+    case PROP_HOVER_UNDERLINE:
+      g_value_set_boolean(value, state->m_hoverUnderline);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+  }
+}
+
+}  // namespace
+
+namespace tessello_widget {
+namespace {
+
+void InstallHandlers(GtkWidgetClass* widget_class) {
+  widget_class->realize = LabelRealize;
+  widget_class->unrealize = LabelUnrealize;
+  widget_class->size_allocate = LabelSizeAllocate;
+  widget_class->get_request_mode = LabelRequestMode;
+  widget_class->get_preferred_width = LabelPreferredWidth;
+  widget_class->get_preferred_height = LabelPreferredHeight;
+  widget_class->get_preferred_height_for_width = LabelPreferredHeightForWidth;
+  widget_class->get_preferred_width_for_height = LabelPreferredWidthForHeight;
+  widget_class->draw = LabelDraw;
+  widget_class->motion_notify_event = LabelMotion;
+  widget_class->leave_notify_event = LabelLeave;
+  widget_class->button_press_event = LabelButtonPress;
+  widget_class->button_release_event = LabelButtonRelease;
+  widget_class->key_press_event = LabelKeyPress;
+  widget_class->focus = LabelFocus;
+  widget_class->focus_in_event = LabelFocusIn;
+  widget_class->focus_out_event = LabelFocusOut;
+  widget_class->query_tooltip = LabelQueryTooltip;
+  widget_class->popup_menu = LabelPopupMenu;
+  widget_class->screen_changed = LabelScreenChanged;
+}
+
+}  // namespace
+}  // namespace tessello_widget
+
+static void tessello_label_init(TesselloLabel* label) {
+  TesselloLabelPrivate* priv = PrivateOf(label);
+  priv->state = new LabelState(label);
+  gtk_widget_set_has_window(GTK_WIDGET(label), TRUE);
+  tessello_widget::FollowScreen(label, gtk_widget_get_screen(GTK_WIDGET(label)));
+  priv->state->SetMarkup("");
+}
+
+static void tessello_label_class_init(TesselloLabelClass* klass) {
+  GObjectClass* object_class = G_OBJECT_CLASS(klass);
+  GtkWidgetClass* widget_class = GTK_WIDGET_CLASS(klass);
+  object_class->set_property = LabelSetProperty;
+  object_class->get_property = LabelGetProperty;
+  object_class->dispose = LabelDispose;
+  object_class->finalize = LabelFinalize;
+
+  tessello_widget::InstallHandlers(widget_class);
+  klass->activate_link = tessello_widget::DefaultActivateLink;
+
+  g_properties[PROP_MARKUP] =
+      g_param_spec_string("markup", "Markup", "The markup the label shows (UTF-8)", "",
+                          static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                                   G_PARAM_EXPLICIT_NOTIFY));
+  g_properties[PROP_HOVER_COLOUR] = g_param_spec_boxed(
+      "hover-colour", "Hover colour", "The colour of a link under the pointer", GDK_TYPE_RGBA,
+      static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                               G_PARAM_EXPLICIT_NOTIFY));
+  g_properties[PROP_HOVER_UNDERLINE] = g_param_spec_boolean(
+      "hover-underline", "Hover underline", "Whether a link under the pointer is underlined", TRUE,
+      static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                               G_PARAM_EXPLICIT_NOTIFY));
+  g_object_class_install_properties(object_class, N_PROPS, g_properties);
+
+  g_signals[SIGNAL_ACTIVATE_LINK] = g_signal_new(
+      "activate-link", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST,
+      G_STRUCT_OFFSET(TesselloLabelClass, activate_link), g_signal_accumulator_true_handled,
+      nullptr, nullptr, G_TYPE_BOOLEAN, 1, G_TYPE_STRING);
+
+  gtk_widget_class_set_css_name(widget_class, "tessellolabel");
+  gtk_widget_class_set_accessible_type(widget_class, tessello_label_accessible_get_type());
+  gtk_widget_class_set_accessible_role(widget_class, ATK_ROLE_LABEL);
+}
+
+GtkWidget* tessello_label_new(const gchar* markup) {
+  return GTK_WIDGET(g_object_new(TESSELLO_TYPE_LABEL, "markup", markup ? markup : "", nullptr));
+}
+
+void tessello_label_set_markup(TesselloLabel* label, const gchar* markup) {
+  g_return_if_fail(TESSELLO_IS_LABEL(label));
+  LabelState* state = StateOf(label);
+  const std::string next = Windows1252ToUtf8(Utf8ToWindows1252(markup ? markup : ""));
+  if (next == state->MarkupUtf8()) return;
+  const int oldLength = static_cast<int>(state->Text().Plain().size());
+  tessello_widget::SetPointerCursor(GTK_WIDGET(label), false);
+  state->SetMarkup(markup ? markup : "");
+  UpdateLinkAbilities(GTK_WIDGET(label));
+  gtk_widget_queue_resize(GTK_WIDGET(label));
+  if (state->m_accessible) {
+    tessello_widget::AccessibleTextChanged(state->m_accessible, oldLength,
+                                           static_cast<int>(state->Text().Plain().size()));
+  }
+  g_object_notify_by_pspec(G_OBJECT(label), g_properties[PROP_MARKUP]);
+}
+
+const gchar* tessello_label_get_markup(TesselloLabel* label) {
+  g_return_val_if_fail(TESSELLO_IS_LABEL(label), nullptr);
+  return StateOf(label)->MarkupUtf8().c_str();
+}

@@ -1,0 +1,35 @@
+// gtk3 glue (GTK 3 over the control's launcher): the default answer to
+// "activate-link" opens the target, and a message dialog says why it cannot.
+#include "control/launcher.h"
+#include "control/markup_static.h"
+#include "platform/draw/text_codec.h"
+#include "widget/gtk3/label_state.h"
+
+namespace tessello_widget {
+
+namespace {
+
+void ShowLinkError(GtkWidget* widget, UINT code) {
+  GtkWidget* top = gtk_widget_get_toplevel(widget);
+  GtkWindow* parent =
+      top && gtk_widget_is_toplevel(top) && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+  const std::string text = ToDesktopText(LinkErrorMessage(code).str());
+  const auto flags =
+      parent ? static_cast<GtkDialogFlags>(GTK_DIALOG_DESTROY_WITH_PARENT | GTK_DIALOG_MODAL)
+             : static_cast<GtkDialogFlags>(0);
+  GtkWidget* dialog = gtk_message_dialog_new(parent, flags, GTK_MESSAGE_WARNING, GTK_BUTTONS_OK,
+                                             "%s", text.c_str());
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show(dialog);
+}
+
+}  // namespace
+
+gboolean DefaultActivateLink(TesselloLabel* label, const gchar* uri) {
+  const CString target(Utf8ToWindows1252(uri ? uri : ""));
+  const UINT result = CMarkupStatic::OpenLink(target, SW_SHOW);
+  if (result <= 32) ShowLinkError(GTK_WIDGET(label), result);
+  return TRUE;
+}
+
+}  // namespace tessello_widget

@@ -1,0 +1,20 @@
+// gtk3 glue (GTK 3 over the core; what a tip says and where is the core's):
+// the tooltips through GtkTooltip.
+#include "widget/core/link_tooltip.h"
+#include "widget/gtk3/label_handlers.h"
+#include "widget/gtk3/label_state.h"
+
+namespace tessello_widget {
+
+gboolean LabelQueryTooltip(GtkWidget* widget, gint x, gint y, gboolean keyboard,
+                           GtkTooltip* tooltip) {
+  LinkTooltip tip;
+  if (!TooltipAt(*StateOf(widget), keyboard, x, y, &tip)) return FALSE;
+  gtk_tooltip_set_text(tooltip, tip.text.c_str());
+  const RECT& area = tip.area;
+  const GdkRectangle rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+  gtk_tooltip_set_tip_area(tooltip, &rect);
+  return TRUE;
+}
+
+}  // namespace tessello_widget
