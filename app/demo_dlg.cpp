@@ -1,11 +1,7 @@
 #include "app/demo_dlg.h"
 
 #include "app/resource.h"
-
-const char kSampleMarkup[] =
-    "This text can be <b>bold</b>, <i>italic</i>, <font color=red>red</font>,<P "
-    "align=center><font face=tahoma size=7 color=blue>big and centered</font></p> and point to "
-    "a url <A HREF=www.example.com>www.example.com</a>";
+#include "app/sample_markup.h"
 
 BEGIN_MESSAGE_MAP(CDemoDlg, CDialog)
 ON_WM_SYSCOMMAND()

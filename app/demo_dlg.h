@@ -34,6 +34,3 @@ class CAboutDlg : public CDialog {
 
   DECLARE_MESSAGE_MAP()
 };
-
-// The markup the dialog starts with.
-extern const char kSampleMarkup[];

@@ -12,6 +12,7 @@
 #include "app/demo_app.h"
 #include "app/resource.h"
 #include "app/resources.h"
+#include "app/sample_markup.h"
 #include "platform/core/string_table.h"
 #include "platform/draw/surface_cairo.h"
 #include "platform/window/host_headless.h"
@@ -73,6 +74,10 @@ TEST(DemoResources, IdentifiersAndTheSample) {
              {IDC_MARKUP_VIEW, 1003}, {IDM_ABOUT, 0x10}};
   for (const Id& id : ids) EXPECT_EQ(id.value, id.expected);
 
+  // The sample spelled out again on purpose: this is the text the demo has
+  // always started with, so an edit of the fixture file shows up here.
+  // The sample spelled out again on purpose: this is the text the demo has
+  // always started with, so an edit of the fixture file shows up here.
   const std::string sample = kSampleMarkup;
   const std::string first =
       "This text can be <b>bold</b>, <i>italic</i>, <font color=red>red</font>,<P "
@@ -221,9 +226,12 @@ TEST_F(DemoDlgTest, AboutCommandsOpenTheAboutBoxOthersGoToDefaultProcessing) {
     UINT command;
     bool about;
   } cases[] = {
-      {IDM_ABOUT, true},       {IDM_ABOUT | 0x3, true},  // the low four bits are the platform's and
-                                                         // ignored
-      {IDM_ABOUT | 0xF, true}, {IDM_ABOUT + 0x10, false}, {0, false},
+      {IDM_ABOUT, true},
+      {IDM_ABOUT | 0x3, true},  // the low four bits are the platform's and
+                                // ignored
+      {IDM_ABOUT | 0xF, true},
+      {IDM_ABOUT + 0x10, false},
+      {0, false},
   };
   CDemoDlg dialog;
   const INT_PTR result = Run(dialog, [&](HWND window) {

@@ -17,15 +17,11 @@
 #include <sanitizer/allocator_interface.h>
 #endif
 
+#include "app/sample_markup.h"
 #include "control/markup_static.h"
 #include "platform/window/host_headless.h"
 
 namespace {
-
-const char kSample[] =
-    "This text can be <b>bold</b>, <i>italic</i>, <font color=red>red</font>,<P "
-    "align=center><font face=tahoma size=7 color=blue>big and centered</font></p> and point to "
-    "a url <A HREF=www.example.com>www.example.com</a>";
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -65,7 +61,7 @@ class Soak : public ::testing::Test {
     SetWindowHost(&host);
     window = host.CreateWindowFor(WindowSpec{"static", "", WS_VISIBLE, 0, {0, 0, 400, 200}});
     control.SubclassWindow(window);
-    control.m_strMarkup = kSample;
+    control.m_strMarkup = kSampleMarkup;
   }
   void TearDown() override { SetWindowHost(nullptr); }
 

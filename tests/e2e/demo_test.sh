@@ -20,11 +20,8 @@ du_y() { echo $((DU_T + ($1 * DU_H) / 231)); }
 # row meets nothing else.
 measure() { eval "$(measure_dialog "$1" 0.545)"; }
 
-# What the dialog starts with: the sample of the edit box.
-sample=$E2E_WORK/sample.html
-printf '%s' 'This text can be <b>bold</b>, <i>italic</i>, <font color=red>red</font>,<P ' \
-  'align=center><font face=tahoma size=7 color=blue>big and centered</font></p> and point to ' \
-  'a url <A HREF=www.example.com>www.example.com</a>' >"$sample"
+# What the dialog starts with: the sample of the edit box, built into the demo.
+sample=$(dirname "$0")/../../tools/sample.html
 
 launch demo "$demo"
 demo_pid=$LAST_PID

@@ -4,15 +4,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/sample_markup.h"
 #include "engine/painter.h"
 #include "platform/draw/surface_cairo.h"
 
 namespace {
-
-const char kSample[] =
-    "This text can be <b>bold</b>, <i>italic</i>, <font color=red>red</font>,<P "
-    "align=center><font face=tahoma size=7 color=blue>big and centered</font></p> and point to "
-    "a url <A HREF=www.example.com>www.example.com</a>";
 
 const COLORREF kFace = RGB(240, 240, 240);
 
@@ -52,7 +48,7 @@ class SamplePainting : public ::testing::Test {
   CDC dc{&surface};
   RECT whole{0, 0, 400, 200};
   CMarkupPainter painter;
-  int bottom = painter.Layout(&dc, kSample, CTextStyle(), RECT{5, 5, 395, 195}, 0);
+  int bottom = painter.Layout(&dc, kSampleMarkup, CTextStyle(), RECT{5, 5, 395, 195}, 0);
 };
 
 TEST_F(SamplePainting, BoldAndItalicWordsAreBlack) {

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "app/sample_markup.h"
 #include "platform/draw/surface_fixed.h"
 #include "tests/support/alloc_failure.h"
 #include "tests/support/run_dump.h"
@@ -11,11 +12,6 @@
 // Fixed-surface metrics at 96 dpi: 10 points give ascent 13, height 16 and
 // ordinary bytes 6 wide; 12 points give ascent 16 and height 20.
 namespace {
-
-const char kSample[] =
-    "This text can be <b>bold</b>, <i>italic</i>, <font color=red>red</font>,<P "
-    "align=center><font face=tahoma size=7 color=blue>big and centered</font></p> and point to "
-    "a url <A HREF=www.example.com>www.example.com</a>";
 
 class PainterTest : public ::testing::Test {
  protected:
@@ -200,7 +196,7 @@ TEST_F(PainterTest, DrawUsesHoverColourAndRestoresTheContext) {
 }
 
 TEST_F(PainterTest, SampleMarkupLaysOutAsTheDemoShowsIt) {
-  Layout(kSample);
+  Layout(kSampleMarkup);
   std::string text;
   const CTextRun* red = nullptr;
   const CTextRun* big = nullptr;
