@@ -76,8 +76,6 @@ TEST(DemoResources, IdentifiersAndTheSample) {
 
   // The sample spelled out again on purpose: this is the text the demo has
   // always started with, so an edit of the fixture file shows up here.
-  // The sample spelled out again on purpose: this is the text the demo has
-  // always started with, so an edit of the fixture file shows up here.
   const std::string sample = kSampleMarkup;
   const std::string first =
       "This text can be <b>bold</b>, <i>italic</i>, <font color=red>red</font>,<P "
@@ -226,12 +224,9 @@ TEST_F(DemoDlgTest, AboutCommandsOpenTheAboutBoxOthersGoToDefaultProcessing) {
     UINT command;
     bool about;
   } cases[] = {
-      {IDM_ABOUT, true},
-      {IDM_ABOUT | 0x3, true},  // the low four bits are the platform's and
-                                // ignored
-      {IDM_ABOUT | 0xF, true},
-      {IDM_ABOUT + 0x10, false},
-      {0, false},
+      {IDM_ABOUT, true},       {IDM_ABOUT | 0x3, true},  // the low four bits are the platform's and
+                                                         // ignored
+      {IDM_ABOUT | 0xF, true}, {IDM_ABOUT + 0x10, false}, {0, false},
   };
   CDemoDlg dialog;
   const INT_PTR result = Run(dialog, [&](HWND window) {
