@@ -172,7 +172,7 @@ bool CMarkupStatic::LinkTipAt(POINT client, std::string& text, RECT& area) {
 bool CMarkupStatic::SamePieces(int a, int b) const {
   const auto* first = static_cast<const CTextRun*>(m_painter.m_arrLinks[a]);
   const auto* second = static_cast<const CTextRun*>(m_painter.m_arrLinks[b]);
-  return first->m_strHref == second->m_strHref;
+  return SameLink(*first, *second);
 }
 
 int CMarkupStatic::LinkStart(int index) const {

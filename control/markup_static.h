@@ -72,8 +72,8 @@ class CMarkupStatic : public CStatic {
   void OnContextMenu(CWnd* window, POINT screen);
 
  private:
-  // Link runs that stand next to each other in the link array with one
-  // target are the pieces of one link, wrapped or restyled.
+  // Whether the link runs a and b, next to each other in the link array,
+  // are pieces of one link, wrapped or restyled.
   bool SamePieces(int a, int b) const;
   int LinkStart(int index) const;
   int LinkEnd(int first) const;

@@ -20,6 +20,10 @@ CTextRun::CTextRun(const CTextRun& other, CString text)
 
 CTextRun::~CTextRun() = default;
 
+bool SameLink(const CTextRun& before, const CTextRun& after) {
+  return !before.m_strHref.IsEmpty() && before.m_strHref == after.m_strHref;
+}
+
 void ClearObArray(CObArray& array) {
   for (int i = 0; i < array.GetSize(); ++i) delete array.GetAt(i);
   array.SetSize(0, -1);

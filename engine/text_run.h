@@ -26,5 +26,9 @@ class CTextRun : public CObject {
   BYTE m_bHover;
 };
 
+// Two pieces next to each other are one link when both lead to the same
+// target, however their style changes; text that is no link joins none.
+bool SameLink(const CTextRun& before, const CTextRun& after);
+
 // Deletes every non-null element through its virtual destructor, then empties the array.
 void ClearObArray(CObArray& array);

@@ -41,6 +41,29 @@ TEST(CTextRun, CopyKeepsEveryFieldAndIsIndependent) {
   EXPECT_STREQ(source.m_style.m_strFace, "Arial");
 }
 
+TEST(SameLink, OnlyNeighboursWithOneTargetAreOneLink) {
+  struct Case {
+    const char* before;
+    const char* after;
+    bool same;
+  } cases[] = {
+      {"example.com", "example.com", true},
+      {"example.com", "example.org", false},
+      {"example.com", "EXAMPLE.COM", false},  // targets compare byte for byte
+      {"example.com", "", false},
+      {"", "example.com", false},
+      {"", "", false},  // plain text is no link
+  };
+  for (const Case& c : cases) {
+    CTextRun before, after;
+    before.m_strHref = c.before;
+    after.m_strHref = c.after;
+    after.m_style.m_bBold = 1;  // a change of style splits no link
+    after.m_nLine = 1;          // nor does a wrap
+    EXPECT_EQ(SameLink(before, after), c.same) << c.before << " | " << c.after;
+  }
+}
+
 struct Counted : CObject {
   explicit Counted(int* count) : deleted(count) {}
   ~Counted() override { ++*deleted; }

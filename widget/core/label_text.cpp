@@ -36,6 +36,7 @@ void LabelText::Parse(const CString& markup, const CTextStyle& defaultStyle) {
 
   RunList list;
   Tokenize(markup, defaultStyle, list.runs, 0);
+  const CTextRun* previous = nullptr;  // the run of the last token
   for (int i = 0; i < list.runs.GetSize(); ++i) {
     const CTextRun& run = *RunAt(list.runs, i);
     if (run.m_strText.IsEmpty()) continue;  // an entity that decoded to nothing
@@ -54,14 +55,13 @@ void LabelText::Parse(const CString& markup, const CTextStyle& defaultStyle) {
         m_plain += token.text[b];
       }
     }
-    // Consecutive runs with one target are one link, however its style changes.
     if (!token.href.empty()) {
-      const bool continues =
-          !m_tokens.empty() && m_tokens.back().link >= 0 && m_tokens.back().href == token.href;
+      const bool continues = previous && SameLink(*previous, run);
       if (!continues) m_links.push_back(Link{token.href, token.start, token.start});
       token.link = static_cast<int>(m_links.size()) - 1;
       m_links.back().end = static_cast<int>(m_plain.size());
     }
+    previous = &run;
     m_tokens.push_back(std::move(token));
   }
 }
