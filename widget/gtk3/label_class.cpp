@@ -83,8 +83,7 @@ void LabelSetProperty(GObject* object, guint id, const GValue* value, GParamSpec
       break;
     case PROP_HOVER_COLOUR: {
       const auto* colour = static_cast<const GdkRGBA*>(g_value_get_boxed(value));
-      const GdkRGBA red{1.0, 0.0, 0.0, 1.0};
-      const GdkRGBA next = colour ? *colour : red;
+      const GdkRGBA next = colour ? *colour : tessello_widget::kDefaultHoverColour;
       if (gdk_rgba_equal(&next, &state->m_hoverColour)) break;
       state->m_hoverColour = next;
       if (state->Hot()) tessello_widget::QueueDrawRect(GTK_WIDGET(label), state->Hot()->m_rect);

@@ -13,12 +13,17 @@
 
 namespace tessello_widget {
 
+// A new label's hover colour: the painter's own.
+constexpr GdkRGBA kDefaultHoverColour{GetRValue(kLinkHoverColour) / 255.0,
+                                      GetGValue(kLinkHoverColour) / 255.0,
+                                      GetBValue(kLinkHoverColour) / 255.0, 1.0};
+
 class LabelState : public LabelCore {
  public:
   explicit LabelState(TesselloLabel* owner) : m_owner(owner) {}
 
   TesselloLabel* m_owner;
-  GdkRGBA m_hoverColour{1.0, 0.0, 0.0, 1.0};
+  GdkRGBA m_hoverColour = kDefaultHoverColour;
   gboolean m_hoverUnderline = TRUE;
   bool m_pointerCursor = false;
   GtkWidget* m_menu = nullptr;
