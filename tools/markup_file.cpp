@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/core/line_ends.h"
+
 namespace {
 
 // Everything up to the end; false with errno set when a read fails (a
@@ -37,12 +39,7 @@ bool ReadMarkupFile(const std::string& path, std::string& markup) {
 }
 
 std::string LinesToBreaks(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 32);
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
+  std::string out = ToCrLf(text);
   if (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/core/line_ends.h"
 #include "platform/draw/cp1252.h"
 
 namespace {
@@ -69,23 +70,8 @@ std::string Windows1252ToUtf8(const std::string& text) {
   return out;
 }
 
-std::string ToDesktopText(const std::string& text) {
-  std::string lf;
-  lf.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    lf += text[i];
-  }
-  return Windows1252ToUtf8(lf);
-}
+std::string ToDesktopText(const std::string& text) { return Windows1252ToUtf8(ToLf(text)); }
 
 std::string FromDesktopText(const char* utf8) {
-  const std::string text = Utf8ToWindows1252(utf8 ? utf8 : "");
-  std::string crlf;
-  crlf.reserve(text.size());
-  for (char ch : text) {
-    if (ch == '\n') crlf += '\r';
-    crlf += ch;
-  }
-  return crlf;
+  return ToCrLf(Utf8ToWindows1252(utf8 ? utf8 : ""));
 }

@@ -12,5 +12,6 @@ std::string Windows1252ToUtf8(const std::string& text);
 
 // Our text for the desktop: UTF-8, with the CR LF line breaks as "\n".
 std::string ToDesktopText(const std::string& text);
-// The desktop's UTF-8 text as ours: "\n" line ends become CR LF.
+// The desktop's UTF-8 text as ours: "\n" line ends become CR LF, and a CR LF
+// pasted in stays one.
 std::string FromDesktopText(const char* utf8);

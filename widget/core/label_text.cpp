@@ -7,6 +7,7 @@
 
 #include "engine/line_layout.h"
 #include "engine/tokenizer.h"
+#include "platform/core/line_ends.h"
 
 namespace tessello_widget {
 
@@ -46,7 +47,7 @@ void LabelText::Parse(const CString& markup, const CTextStyle& defaultStyle) {
     token.style = run.m_style;
     token.start = static_cast<int>(m_plain.size());
     for (size_t b = 0; b < token.text.size(); ++b) {
-      if (token.text[b] == '\r' && b + 1 < token.text.size() && token.text[b + 1] == '\n') {
+      if (IsCrLfAt(token.text, b)) {
         token.breaks.push_back(static_cast<int>(b));
         m_plain += '\n';
         m_breaks.push_back(static_cast<int>(m_plain.size()));
