@@ -1,6 +1,9 @@
 #include "tools/markup_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -22,6 +25,28 @@ TEST(LinesToBreaks, FileLineEndsBecomeLineBreaks) {
       {"a\r\r\nb", "a\r\r\nb"},
   };
   for (const Case& c : cases) EXPECT_EQ(LinesToBreaks(c.file), c.markup) << c.file;
+}
+
+// An unreadable file must never pass as an empty one.
+TEST(ReadMarkupFile, FailsWithTheCauseOnWhatCannotBeRead) {
+  std::string markup = "kept";
+  errno = 0;
+  EXPECT_FALSE(ReadMarkupFile(testing::TempDir(), markup));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_FALSE(ReadMarkupFile("/nonexistent-dir/x.html", markup));
+  EXPECT_EQ(errno, ENOENT);
+
+  const int saved = dup(STDIN_FILENO);
+  ASSERT_GE(saved, 0);
+  close(STDIN_FILENO);
+  errno = 0;
+  const bool read = ReadMarkupFile("-", markup);
+  const int error = errno;
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(error, EBADF);
+  EXPECT_EQ(markup, "kept");
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ grep -q '<svg' "$work/s.svg" || fail "svg content"
 [ "$(head -c 5 "$work/s.pdf")" = "%PDF-" ] || fail "pdf signature"
 tail -c 1024 "$work/s.pdf" | grep -q '%%EOF' || fail "pdf is not complete"
 
+# The README shows --help as it is, exit statuses included.
+readme=$(dirname "$sample")/../README.md
+diff <("$render" --help) <(sed -n '/^usage: tessello-render/,/^```/p' "$readme" | sed '$d') >/dev/null ||
+  fail "the README's usage differs from --help"
+
 links=$("$render" --links "$sample")
 [ "$(printf '%s\n' "$links" | wc -l)" = 1 ] || fail "one link piece expected: $links"
 IFS=$'\t' read -r index target left top right bottom <<<"$links"
