@@ -9,14 +9,13 @@ CTextRun::CTextRun(const CTextRun& other) : CTextRun(other, other.m_strText) {}
 CTextRun::CTextRun(const CTextRun& other, CString text)
     : CObject(other),
       m_strText(std::move(text)),
+      m_style(other.m_style),
       m_rect(other.m_rect),
       m_nAscent(other.m_nAscent),
       m_nAlign(other.m_nAlign),
       m_nLine(other.m_nLine),
       m_strHref(other.m_strHref),
-      m_bHover(other.m_bHover) {
-  m_style = other.m_style;
-}
+      m_bHover(other.m_bHover) {}
 
 CTextRun::~CTextRun() = default;
 

@@ -1,44 +1,17 @@
 #include "engine/text_style.h"
 
 #include <memory>
-
-CTextStyle::CTextStyle()
-    : m_strFace("Times New Roman"),
-      m_dPointSize(10.0),
-      m_bBold(0),
-      m_bItalic(0),
-      m_bUnderline(0),
-      m_nCharSet(0),
-      m_clrText(0),
-      m_nSizeIndex(3) {}
-
-CTextStyle::CTextStyle(const CTextStyle& other)
-    : CObject(other),
-      m_strFace(other.m_strFace),
-      m_dPointSize(other.m_dPointSize),
-      m_bBold(other.m_bBold),
-      m_bItalic(other.m_bItalic),
-      m_bUnderline(other.m_bUnderline),
-      m_nCharSet(other.m_nCharSet),
-      m_clrText(other.m_clrText),
-      m_nSizeIndex(other.m_nSizeIndex) {}
-
-CTextStyle& CTextStyle::operator=(const CTextStyle& other) {
-  if (this == &other) return *this;
-  m_strFace = other.m_strFace;
-  m_dPointSize = other.m_dPointSize;
-  m_bBold = other.m_bBold;
-  m_bItalic = other.m_bItalic;
-  m_bUnderline = other.m_bUnderline;
-  m_nCharSet = other.m_nCharSet;
-  m_clrText = other.m_clrText;
-  m_nSizeIndex = other.m_nSizeIndex;
-  return *this;
-}
+#include <tuple>
 
 CTextStyle::~CTextStyle() = default;
 
 namespace {
+
+// The one list of a style's fields, for comparing them all.
+auto Fields(const CTextStyle& style) {
+  return std::tie(style.m_strFace, style.m_dPointSize, style.m_bBold, style.m_bItalic,
+                  style.m_bUnderline, style.m_nCharSet, style.m_clrText, style.m_nSizeIndex);
+}
 
 // The double nearest 1/72: multiplied, never divided, so heights come out as
 // the original arithmetic gives them.
@@ -61,6 +34,10 @@ int FontHeight(CDC* dc, double pointSize) {
 }
 
 }  // namespace
+
+bool CTextStyle::operator==(const CTextStyle& other) const {
+  return Fields(*this) == Fields(other);
+}
 
 CFont* CTextStyle::CreateFont(CDC* dc) const {
   auto font = std::make_unique<CFont>();

@@ -8,23 +8,27 @@
 
 class CTextStyle : public CObject {
  public:
-  CTextStyle();
-  CTextStyle(const CTextStyle& other);
-  CTextStyle& operator=(const CTextStyle& other);
+  CTextStyle() = default;
+  CTextStyle(const CTextStyle& other) = default;
+  CTextStyle& operator=(const CTextStyle& other) = default;
   ~CTextStyle() override;
+
+  // Styles are equal when every field below is.
+  bool operator==(const CTextStyle& other) const;
+  bool operator!=(const CTextStyle& other) const { return !(*this == other); }
 
   // A new font for this style at the context's resolution; the caller owns it
   // and deletes it only after another font has been selected in its place.
   CFont* CreateFont(CDC* dc) const;
 
-  CString m_strFace;
-  double m_dPointSize;
-  BYTE m_bBold;
-  BYTE m_bItalic;
-  BYTE m_bUnderline;
-  WORD m_nCharSet;
-  COLORREF m_clrText;
-  int m_nSizeIndex;
+  CString m_strFace{"Times New Roman"};
+  double m_dPointSize = 10.0;
+  BYTE m_bBold = 0;
+  BYTE m_bItalic = 0;
+  BYTE m_bUnderline = 0;
+  WORD m_nCharSet = 0;
+  COLORREF m_clrText = 0;
+  int m_nSizeIndex = 3;
 };
 
 // The scale of a markup font size: 1.0 for the normal size 3 and for 0 or less.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/text_run.h"
+#include "tests/support/run_dump.h"
 
 namespace {
 
@@ -33,14 +34,9 @@ struct TagHarness {
 };
 
 void ExpectSameStyle(const CTextStyle& actual, const CTextStyle& expected) {
-  EXPECT_EQ(actual.m_strFace, expected.m_strFace);
-  EXPECT_EQ(actual.m_dPointSize, expected.m_dPointSize);
-  EXPECT_EQ(actual.m_bBold, expected.m_bBold);
-  EXPECT_EQ(actual.m_bItalic, expected.m_bItalic);
-  EXPECT_EQ(actual.m_bUnderline, expected.m_bUnderline);
-  EXPECT_EQ(actual.m_nCharSet, expected.m_nCharSet);
-  EXPECT_EQ(actual.m_clrText, expected.m_clrText);
-  EXPECT_EQ(actual.m_nSizeIndex, expected.m_nSizeIndex);
+  EXPECT_TRUE(actual == expected) << "got " << DumpStyle(actual) << " size " << actual.m_nSizeIndex
+                                  << ", want " << DumpStyle(expected) << " size "
+                                  << expected.m_nSizeIndex;
 }
 
 // A style in which every field differs from the default one.

@@ -121,6 +121,37 @@ TEST(CTextStyle, CopiesAreIndependent) {
   EXPECT_EQ(source.m_dPointSize, 15.0);
 }
 
+TEST(CTextStyle, EqualWhenEveryFieldIs) {
+  const CTextStyle plain;
+  EXPECT_TRUE(plain == CTextStyle());
+  EXPECT_FALSE(plain != CTextStyle());
+  struct Change {
+    const char* field;
+    void (*apply)(CTextStyle&);
+  } changes[] = {
+      {"face", [](CTextStyle& s) { s.m_strFace = "Arial"; }},
+      {"face case", [](CTextStyle& s) { s.m_strFace = "times new roman"; }},
+      {"point size", [](CTextStyle& s) { s.m_dPointSize = 10.5; }},
+      {"bold", [](CTextStyle& s) { s.m_bBold = 1; }},
+      {"italic", [](CTextStyle& s) { s.m_bItalic = 1; }},
+      {"underline", [](CTextStyle& s) { s.m_bUnderline = 1; }},
+      {"character set", [](CTextStyle& s) { s.m_nCharSet = 0x100; }},
+      {"colour", [](CTextStyle& s) { s.m_clrText = RGB(0, 0, 1); }},
+      {"size index", [](CTextStyle& s) { s.m_nSizeIndex = 4; }},
+  };
+  for (const Change& change : changes) {
+    CTextStyle changed;
+    change.apply(changed);
+    EXPECT_FALSE(changed == plain) << change.field;
+    EXPECT_TRUE(changed != plain) << change.field;
+    const CTextStyle copy(changed);
+    EXPECT_TRUE(copy == changed) << change.field;
+    CTextStyle assigned;
+    assigned = changed;
+    EXPECT_TRUE(assigned == changed) << change.field;
+  }
+}
+
 TEST(GetSizeFactor, Table) {
   struct Case {
     int index;
