@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks what a desktop needs:
-# the three programs, the desktop entry and the demo icon in two sizes.
+# Installs the build with the README's install command, in a home folder of
+# its own, and checks what a desktop needs: the three programs, the desktop
+# entry and the demo icon in two sizes.
 # usage: install_test.sh CMAKE BUILD_DIR
 set -uo pipefail
 cmake=$1
 build=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source=$(cd "$here/../.." && pwd)
+. "$here/readme.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessello-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-prefix=$work/prefix
+export HOME=$work/home
+mkdir -p "$HOME"
+prefix=$HOME/.local
 
 failures=0
 fail() {
@@ -16,9 +22,14 @@ fail() {
   failures=$((failures + 1))
 }
 
-if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+block=$(readme_block "$source/README.md" install) || {
+  echo "FAIL: the README has no install block" >&2
+  exit 1
+}
+checkout=$(readme_checkout "$work/checkout" "$build" "$source") || exit 1
+if ! readme_run "$checkout" "$cmake" <<<"$block" >"$work/install.log" 2>&1; then
   cat "$work/install.log" >&2
-  echo "FAIL: cmake --install failed" >&2
+  echo "FAIL: the README's install command failed: $block" >&2
   exit 1
 fi
 

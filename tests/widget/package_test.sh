@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
-# The installed widget library as another project uses it: cmake --install
-# into a temporary prefix, the files and the exported symbols, then
-# examples/label configured and built as a project of its own with
-# find_package(Tessello) and run under Xvfb (Tab and Enter on its link print
-# the target), and a C file built with pkg-config, as C and as C++.
+# The installed widget library as another project uses it, through the
+# README's own commands: its install command into a home folder of its own,
+# the files and the exported symbols; then its C program built with its
+# pkg-config commands and examples/label with its CMake commands, each run
+# under Xvfb (Tab and Enter on the link print the target); and a C file
+# built with pkg-config as C and as C++.
 # Arguments: cmake, the build folder, the source folder.
 cmake=$1
 build=$2
 source=$3
 . "$source/tests/e2e/lib.sh"
+. "$source/tests/install/readme.sh"
+readme=$source/README.md
 
-prefix=$E2E_WORK/prefix
-if ! "$cmake" --install "$build" --prefix "$prefix" >"$E2E_WORK/install.log" 2>&1; then
+e2e_start /bin/true  # no browser is needed; HOME is the private desktop's
+
+for name in install main.c pkg-config CMakeLists.txt find_package; do
+  readme_block "$readme" "$name" >/dev/null || die "the README has no block '$name'"
+done
+block() { readme_block "$readme" "$1"; }
+checkout=$(readme_checkout "$E2E_WORK/checkout" "$build" "$source") || die "no checkout folder"
+if ! block install | readme_run "$checkout" "$cmake" >"$E2E_WORK/install.log" 2>&1; then
   cat "$E2E_WORK/install.log" >&2
-  die "cmake --install failed"
+  die "the README's install command failed"
 fi
+prefix=$HOME/.local
 
 # The library with its SONAME and version links, the header, the package files.
 lib=$prefix/lib
@@ -39,35 +49,52 @@ expected="tessello_label_get_markup tessello_label_get_type tessello_label_new t
 includes=$(grep -h '^#include' "$prefix/include/tessello/tessello.h" | tr '\n' ' ')
 [ "$includes" = "#include <gtk/gtk.h> " ] || fail "the public header includes: $includes"
 
-e2e_start /bin/true  # no browser is needed
+# The README's program is examples/label's, and its CMake lines are the example's.
+block main.c >"$checkout/main.c"
+cmp -s "$checkout/main.c" "$source/examples/label/main.c" ||
+  fail "the README's C program differs from examples/label/main.c"
+while IFS= read -r line; do
+  grep -qxF -- "$line" "$source/examples/label/CMakeLists.txt" ||
+    fail "examples/label/CMakeLists.txt lacks the README's line '$line'"
+done < <(block CMakeLists.txt)
 
-# examples/label as a project outside the tree.
-example=$E2E_WORK/example
-if ! "$cmake" -S "$source/examples/label" -B "$example" -DCMAKE_PREFIX_PATH="$prefix" \
-  >"$E2E_WORK/example-configure.log" 2>&1; then
-  cat "$E2E_WORK/example-configure.log" >&2
-  die "examples/label does not configure against the installed package"
-fi
-if ! "$cmake" --build "$example" >"$E2E_WORK/example-build.log" 2>&1; then
-  cat "$E2E_WORK/example-build.log" >&2
-  die "examples/label does not build against the installed package"
-fi
-launch example "$example/tessello-label-example"
-example_pid=$LAST_PID
-win=$(wait_window "Tessello example") ||
-  die "the example showed no window; stderr: $(head -c 500 "$E2E_WORK/example.err")"
-# No window manager gives the focus, so xdotool does.
-xdotool windowfocus --sync "$win"
-xdotool key Tab Return
-deadline=$(($(now_ms) + 5000))
-until grep -qx 'https://example.com/' "$E2E_WORK/example.out"; do
-  [ "$(now_ms)" -ge "$deadline" ] && break
-  sleep 0.05
-done
-grep -qx 'https://example.com/' "$E2E_WORK/example.out" ||
-  fail "Tab and Enter in the example printed: $(head -c 300 "$E2E_WORK/example.out")"
-kill -0 "$example_pid" 2>/dev/null || fail "the example ended by itself"
-kill "$example_pid" 2>/dev/null
+# A block of the README that builds a program and starts it in its last
+# line: the build must succeed without a warning, and Tab and Enter in the
+# program's window must print the link's target.
+build_and_run() {
+  local name=$1 lines last pid win deadline
+  lines=$(block "$name")
+  last=$(tail -n 1 <<<"$lines")
+  if ! head -n -1 <<<"$lines" | readme_run "$checkout" "$cmake" >"$E2E_WORK/$name.log" 2>&1; then
+    cat "$E2E_WORK/$name.log" >&2
+    fail "the README's $name commands do not build the program"
+    return
+  fi
+  grep -qi 'warning' "$E2E_WORK/$name.log" &&
+    fail "the README's $name build warns: $(grep -i -m 3 'warning' "$E2E_WORK/$name.log")"
+  (cd "$checkout" && exec bash -c "exec $last") >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  pid=$!
+  track "$pid"
+  if ! win=$(wait_window "Tessello example"); then
+    fail "'$last' showed no window; stderr: $(head -c 500 "$E2E_WORK/$name.err")"
+    return
+  fi
+  # No window manager gives the focus, so xdotool does.
+  xdotool windowfocus --sync "$win"
+  xdotool key Tab Return
+  deadline=$(($(now_ms) + 5000))
+  until grep -qx 'https://example.com/' "$E2E_WORK/$name.out"; do
+    [ "$(now_ms)" -ge "$deadline" ] && break
+    sleep 0.05
+  done
+  grep -qx 'https://example.com/' "$E2E_WORK/$name.out" ||
+    fail "Tab and Enter in '$last' printed: $(head -c 300 "$E2E_WORK/$name.out")"
+  kill -0 "$pid" 2>/dev/null || fail "'$last' ended by itself"
+  kill "$pid" 2>/dev/null
+  wait_window_gone "Tessello example" || fail "the window of '$last' stayed"
+}
+build_and_run pkg-config
+build_and_run find_package
 
 # The C API through pkg-config, compiled as C and as C++.
 export PKG_CONFIG_PATH=$lib/pkgconfig
