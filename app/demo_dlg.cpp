@@ -15,7 +15,7 @@ CDemoDlg::CDemoDlg(CWnd* parent) : CDialog(IDD_DEMO, parent) {
   m_strMarkup = kSampleMarkup;
   // Tooltips naming a link's target add to the dialog and change nothing in it;
   // keyboard links would change its tab order, so they stay off.
-  m_ctlMarkup.EnableLinkAccess(false, true, false);
+  m_ctlMarkup.EnableLinkAccess(LinkAccess::Tooltips);
   m_hIcon = LoadIconA(AfxFindResourceHandle(MAKEINTRESOURCEA(IDI_APP), RT_GROUP_ICON),
                       MAKEINTRESOURCEA(IDI_APP));
 }

@@ -136,11 +136,12 @@ void CMarkupStatic::OnSize(UINT /*type*/, int /*width*/, int /*height*/) {
   InvalidateRect(nullptr, TRUE);
 }
 
-void CMarkupStatic::EnableLinkAccess(bool keyboard, bool tooltips, bool contextMenu) {
+void CMarkupStatic::EnableLinkAccess(LinkAccess abilities) {
+  const bool keyboard = HasLinkAccess(abilities, LinkAccess::Keyboard);
   if (!keyboard) FocusLink(kNoLink);
   m_bKeyboardLinks = keyboard ? 1 : 0;
-  m_bLinkTooltips = tooltips ? 1 : 0;
-  m_bLinkMenu = contextMenu ? 1 : 0;
+  m_bLinkTooltips = HasLinkAccess(abilities, LinkAccess::Tooltips) ? 1 : 0;
+  m_bLinkMenu = HasLinkAccess(abilities, LinkAccess::ContextMenu) ? 1 : 0;
   ApplyLinkAccess();
 }
 

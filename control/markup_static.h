@@ -10,6 +10,27 @@
 #include "platform/shell/shell.h"
 #include "platform/window/wnd.h"
 
+// Abilities of the markup static that an owner may turn on, combined with |.
+// Keyboard: the control is a tab stop whose Tab and Shift+Tab walk the links
+// with a focus frame, Enter and Space open the framed link, Escape leaves the
+// links. Tooltips: a link under the resting pointer shows its target.
+// ContextMenu: a right click (or the menu key on the framed link) offers to
+// copy the link's target, or elsewhere the text.
+enum class LinkAccess : unsigned {
+  None = 0,
+  Keyboard = 1u << 0,
+  Tooltips = 1u << 1,
+  ContextMenu = 1u << 2,
+};
+constexpr LinkAccess operator|(LinkAccess a, LinkAccess b) {
+  return static_cast<LinkAccess>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+// Whether every ability of `wanted` is among `abilities`.
+constexpr bool HasLinkAccess(LinkAccess abilities, LinkAccess wanted) {
+  return (static_cast<unsigned>(abilities) & static_cast<unsigned>(wanted)) ==
+         static_cast<unsigned>(wanted);
+}
+
 class CMarkupStatic : public CStatic {
  public:
   CMarkupStatic();
@@ -28,14 +49,10 @@ class CMarkupStatic : public CStatic {
   // "Unable to open hyperlink:" and the text for the code, in a message box.
   static void ReportError(UINT code);
 
-  // Abilities an owner may turn on; all are off at construction, and while
-  // they are off the control behaves as it always has. keyboard: the control
-  // is a tab stop whose Tab and Shift+Tab walk the links with a focus frame,
-  // Enter and Space open the framed link, Escape leaves the links.
-  // tooltips: a link under the resting pointer shows its target. contextMenu:
-  // a right click (or the menu key on the framed link) offers to copy the
-  // link's target, or elsewhere the text. Call after or before subclassing.
-  void EnableLinkAccess(bool keyboard, bool tooltips, bool contextMenu);
+  // Turns on exactly the abilities given and the others off. All are off at
+  // construction, and while they are off the control behaves as it always
+  // has. Call after or before subclassing.
+  void EnableLinkAccess(LinkAccess abilities);
 
   COLORREF m_clrBackground;
   COLORREF m_clrHover;

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
   WindowSpec labelSpec{"static",     "",      WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 420, 220},
                        frame.m_hWnd, kLabelId};
   frame.m_label.SubclassWindow(host->CreateWindowFor(labelSpec));
-  frame.m_label.EnableLinkAccess(true, true, true);
+  frame.m_label.EnableLinkAccess(LinkAccess::Keyboard | LinkAccess::Tooltips |
+                                 LinkAccess::ContextMenu);
   frame.m_label.m_strMarkup = CString(markup);
   frame.m_label.m_bLaidOut = 0;
   frame.m_label.InvalidateRect(nullptr, TRUE);

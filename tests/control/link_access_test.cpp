@@ -188,8 +188,26 @@ TEST_F(LinkAccessTest, WithTheAbilitiesOffKeysMenusAndTooltipsChangeNothing) {
   }
 }
 
+// Each call sets exactly the abilities it names, whatever was on before.
+TEST_F(LinkAccessTest, EveryCombinationOfAbilitiesTurnsOnThoseNamedAndNoOther) {
+  // All eight sets, each followed by its complement, so that every ability
+  // goes on and off from every state of the others.
+  for (unsigned set : {0u, 7u, 1u, 6u, 2u, 5u, 3u, 4u, 0u}) {
+    LinkAccess abilities = LinkAccess::None;
+    if (set & 1) abilities = abilities | LinkAccess::Keyboard;
+    if (set & 2) abilities = abilities | LinkAccess::Tooltips;
+    if (set & 4) abilities = abilities | LinkAccess::ContextMenu;
+    control->EnableLinkAccess(abilities);
+    EXPECT_EQ(control->m_bKeyboardLinks != 0, (set & 1) != 0) << set;
+    EXPECT_EQ(host->IsFocusable(staticWindow), (set & 1) != 0) << set;
+    EXPECT_EQ(control->m_bLinkTooltips != 0, (set & 2) != 0) << set;
+    EXPECT_EQ(host->HasTooltipProvider(staticWindow), (set & 2) != 0) << set;
+    EXPECT_EQ(control->m_bLinkMenu != 0, (set & 4) != 0) << set;
+  }
+}
+
 TEST_F(LinkAccessTest, TabAndShiftTabWalkTheLinksAndLeaveAtEitherEnd) {
-  control->EnableLinkAccess(true, false, false);
+  control->EnableLinkAccess(LinkAccess::Keyboard);
   EXPECT_TRUE(host->IsFocusable(staticWindow));
   host->SetFocus(staticWindow);
   EXPECT_EQ(FramedTarget(), "");  // taking the focus frames nothing yet
@@ -214,7 +232,7 @@ TEST_F(LinkAccessTest, TabAndShiftTabWalkTheLinksAndLeaveAtEitherEnd) {
 }
 
 TEST_F(LinkAccessTest, TabPastEitherEndMovesToTheNextTabStopWhoseTabComesBackToTheFirstLink) {
-  control->EnableLinkAccess(true, false, false);
+  control->EnableLinkAccess(LinkAccess::Keyboard);
   const HWND other = host->CreateWindowFor(
       WindowSpec{"static", "", WS_CHILD | WS_VISIBLE, 0, {10, 185, 100, 195}, frame, 2000});
   host->SetFocusable(other, true);
@@ -235,7 +253,7 @@ TEST_F(LinkAccessTest, TabPastEitherEndMovesToTheNextTabStopWhoseTabComesBackToT
 }
 
 TEST_F(LinkAccessTest, TheFrameSurroundsEveryPieceOfTheFramedLinkAndNothingElse) {
-  control->EnableLinkAccess(true, false, false);
+  control->EnableLinkAccess(LinkAccess::Keyboard);
   host->SetFocus(staticWindow);
   EXPECT_TRUE(FillsOverText().empty());
   const char* const order[] = {kOne, kTwo, kThree};
@@ -272,7 +290,7 @@ TEST_F(LinkAccessTest, TheFrameSurroundsEveryPieceOfTheFramedLinkAndNothingElse)
 // the framed link, while around another link the face colour shows.
 TEST_F(LinkAccessTest, TheFramePaintsAroundTheWrappedLinksPieces) {
   Start(HeadlessHost::Surfaces::Cairo);
-  control->EnableLinkAccess(true, false, false);
+  control->EnableLinkAccess(LinkAccess::Keyboard);
   host->SetFocus(staticWindow);
   host->PressKey(VK_TAB);
   host->PressKey(VK_TAB);
@@ -311,7 +329,7 @@ TEST_F(LinkAccessTest, TheFramePaintsAroundTheWrappedLinksPieces) {
 }
 
 TEST_F(LinkAccessTest, EscapeANewLayoutAResizeAndLosingTheFocusEachTakeTheFrameAway) {
-  control->EnableLinkAccess(true, false, false);
+  control->EnableLinkAccess(LinkAccess::Keyboard);
   const HWND other = host->CreateWindowFor(
       WindowSpec{"static", "", WS_CHILD | WS_VISIBLE, 0, {10, 185, 100, 195}, frame, 2000});
   struct Clearer {
@@ -362,7 +380,7 @@ TEST(LinkAccessOpen, EnterAndSpaceOpenTheFramedLinkThroughTheLauncher) {
           WindowSpec{"static", "", WS_CHILD | WS_VISIBLE, 0, {10, 20, 290, 180}, frame.m_hWnd, 7});
       CMarkupStatic control;
       control.SubclassWindow(view);
-      control.EnableLinkAccess(true, false, false);
+      control.EnableLinkAccess(LinkAccess::Keyboard);
       control.m_strMarkup = kMarkup;
       control.InvalidateRect(nullptr, TRUE);
       host.PaintPending();
@@ -400,7 +418,7 @@ TEST(LinkAccessOpen, EnterAndSpaceOpenTheFramedLinkThroughTheLauncher) {
 }
 
 TEST_F(LinkAccessTest, TooltipsNameTheTargetOfTheLinkUnderThePointOnly) {
-  control->EnableLinkAccess(false, true, false);
+  control->EnableLinkAccess(LinkAccess::Tooltips);
   EXPECT_FALSE(host->IsFocusable(staticWindow));  // tooltips alone take no keys
   ASSERT_TRUE(host->HasTooltipProvider(staticWindow));
   const RECT one = PiecesOf(kOne)[0], wrapped = PiecesOf(kTwo)[1];
@@ -428,15 +446,15 @@ TEST_F(LinkAccessTest, TooltipsNameTheTargetOfTheLinkUnderThePointOnly) {
   EXPECT_FALSE(host->PressKey(VK_TAB));
   EXPECT_EQ(control->m_nFocusLink, -1);
 
-  control->EnableLinkAccess(false, false, false);
+  control->EnableLinkAccess(LinkAccess::None);
   EXPECT_FALSE(host->HasTooltipProvider(staticWindow));
-  control->EnableLinkAccess(false, true, false);
+  control->EnableLinkAccess(LinkAccess::Tooltips);
   control.reset();  // a control that goes takes its tooltips along
   EXPECT_FALSE(host->HasTooltipProvider(staticWindow));
 }
 
 TEST_F(LinkAccessTest, ARightClickCopiesTheLinksTargetOnALinkAndTheTextElsewhere) {
-  control->EnableLinkAccess(false, false, true);
+  control->EnableLinkAccess(LinkAccess::ContextMenu);
   const struct {
     POINT point;
     int choice;
@@ -467,7 +485,7 @@ TEST_F(LinkAccessTest, ARightClickCopiesTheLinksTargetOnALinkAndTheTextElsewhere
 }
 
 TEST_F(LinkAccessTest, TheMenuKeyAndShiftF10OfferTheFramedLinkBelowIt) {
-  control->EnableLinkAccess(true, false, true);
+  control->EnableLinkAccess(LinkAccess::Keyboard | LinkAccess::ContextMenu);
   host->SetFocus(staticWindow);
   // Unframed, the menu offers the text at the text's corner.
   host->menuChoices = {0};
@@ -499,7 +517,7 @@ TEST_F(LinkAccessTest, TheMenuKeyAndShiftF10OfferTheFramedLinkBelowIt) {
   }
   host->menus.clear();
   EXPECT_FALSE(host->PressKey(VK_F10));  // F10 alone belongs to the window
-  control->EnableLinkAccess(true, false, false);
+  control->EnableLinkAccess(LinkAccess::Keyboard);
   EXPECT_FALSE(host->PressKey(VK_APPS));
   EXPECT_TRUE(host->menus.empty());
 }
@@ -507,7 +525,7 @@ TEST_F(LinkAccessTest, TheMenuKeyAndShiftF10OfferTheFramedLinkBelowIt) {
 TEST_F(LinkAccessTest, AbilitiesTurnedOnBeforeSubclassingReachTheHostWithTheWindow) {
   control->UnsubclassWindow();
   control = std::make_unique<CMarkupStatic>();
-  control->EnableLinkAccess(true, true, true);
+  control->EnableLinkAccess(LinkAccess::Keyboard | LinkAccess::Tooltips | LinkAccess::ContextMenu);
   EXPECT_FALSE(host->IsFocusable(staticWindow));
   ASSERT_TRUE(control->SubclassWindow(staticWindow));
   EXPECT_TRUE(host->IsFocusable(staticWindow));
