@@ -18,8 +18,10 @@ namespace {
 std::atomic<const char*> g_temporary{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free, "read in a signal handler");
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction g_previous[3];
+// SIGPIPE too: the link list goes to a closed pipe before the rename.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+struct sigaction g_previous[kSignalCount];
 
 sigset_t CleanupSignals() {
   sigset_t set;
@@ -58,7 +60,7 @@ void Watch(const char* temporary) {
   struct sigaction action {};
   action.sa_handler = RemoveTemporaryAndDie;
   action.sa_mask = CleanupSignals();
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kSignalCount; ++i) {
     sigaction(kSignals[i], &action, &g_previous[i]);
     // A signal ignored by the caller (nohup, a shell's background job) stays ignored.
     if (g_previous[i].sa_handler == SIG_IGN) sigaction(kSignals[i], &g_previous[i], nullptr);
@@ -68,7 +70,7 @@ void Watch(const char* temporary) {
 void Unwatch() {
   if (!g_temporary.load()) return;
   g_temporary = nullptr;
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
 }
 
 std::string FolderOf(const std::string& path) {

@@ -1,7 +1,7 @@
 // An output file that appears whole or not at all: written into a fresh
 // temporary beside it (mkstemp, so a planted link is never followed), then
 // renamed over it. The temporary goes when the writing fails, when the
-// object is destroyed uncommitted, and on SIGINT, SIGTERM or SIGHUP.
+// object is destroyed uncommitted, and on SIGINT, SIGTERM, SIGHUP or SIGPIPE.
 #pragma once
 
 #include <cstddef>

@@ -216,6 +216,17 @@ for signal in TERM INT HUP; do
   [ -z "$(ls -A "$dir")" ] || fail "SIG$signal left $(ls -A "$dir")"
 done 2>/dev/null # the shell's notes on jobs that died
 set +m
+# A link list into a pipe nobody reads kills by SIGPIPE before the rename.
+dir=$work/signal-PIPE
+mkdir "$dir"
+status=$(python3 -c '
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+print(subprocess.call(sys.argv[1:], stdout=w, stderr=subprocess.DEVNULL))' \
+  "$render" --links -o "$dir/out.png" "$sample")
+[ "$status" = -13 ] || fail "SIGPIPE: the program ended with $status"
+[ -z "$(ls -A "$dir")" ] || fail "SIGPIPE left $(ls -A "$dir")"
 
 echo "tessello-render: $failures failed"
 [ "$failures" = 0 ]
