@@ -50,8 +50,9 @@ RECT TextRect(const Options& options, long long height) {
               static_cast<LONG>(bottom)};
 }
 
-// The bottom of the text laid out from the top of an unbounded area; the
-// layout saturates there when the text is taller than 32-bit rows reach.
+// Lays the markup out in the text area of a picture `height` tall; returns
+// the text's bottom, which saturates when the text is taller than 32-bit
+// rows reach.
 int LayOut(CDC& dc, const Options& options, const CString& markup, long long height,
            CMarkupPainter& painter) {
   return painter.Layout(&dc, markup, CTextStyle(), TextRect(options, height), 0);
@@ -167,35 +168,45 @@ struct Page {
 
 CTextRun* RunAt(const CObArray& runs, int index) { return static_cast<CTextRun*>(runs[index]); }
 
+// The runs [first, end) of one line and the rows they cover.
+struct Line {
+  int first, end;
+  long long top, bottom;
+};
+
+Line LineAt(const CObArray& runs, int first) {
+  Line line{first, first, INT64_MAX, INT64_MIN};
+  const int id = RunAt(runs, first)->m_nLine;
+  for (; line.end < runs.GetSize() && RunAt(runs, line.end)->m_nLine == id; ++line.end) {
+    line.top = std::min<long long>(line.top, RunAt(runs, line.end)->m_rect.top);
+    line.bottom = std::max<long long>(line.bottom, RunAt(runs, line.end)->m_rect.bottom);
+  }
+  return line;
+}
+
 // Lines in order onto pages: a line that would cross the bottom margin
 // starts the next page at its top margin, so no line is ever split.
 std::vector<Page> Paginate(const CObArray& runs, const Options& options) {
   const long long lowest = static_cast<long long>(options.pageHeight) - options.margin;
   std::vector<Page> pages;
-  int lineNumber = 0;
-  for (int first = 0; first < runs.GetSize();) {
-    int end = first;
-    long long top = INT64_MAX, bottom = INT64_MIN;
-    for (; end < runs.GetSize() && RunAt(runs, end)->m_nLine == RunAt(runs, first)->m_nLine;
-         ++end) {
-      top = std::min<long long>(top, RunAt(runs, end)->m_rect.top);
-      bottom = std::max<long long>(bottom, RunAt(runs, end)->m_rect.bottom);
-    }
-    ++lineNumber;
-    if (pages.empty() || bottom + pages.back().shift > lowest) {
+  int number = 0;
+  for (int first = 0; first < runs.GetSize(); ++number) {
+    const Line line = LineAt(runs, first);
+    if (pages.empty() || line.bottom + pages.back().shift > lowest) {
       Page page;
-      page.shift = pages.empty() && bottom <= lowest ? 0 : options.margin - top;
-      if (bottom + page.shift > lowest) {
-        throw Failure{kRefused,
-                      "'" + options.output + "': line " + std::to_string(lineNumber) + " is " +
-                          std::to_string(bottom - top) + " pixels tall, more than a page of " +
-                          std::to_string(options.pageHeight) + " holds within margins of " +
-                          std::to_string(options.margin) + "; give a larger --page-height"};
+      page.shift = pages.empty() && line.bottom <= lowest ? 0 : options.margin - line.top;
+      if (line.bottom + page.shift > lowest) {
+        throw Failure{kRefused, "'" + options.output + "': line " + std::to_string(number + 1) +
+                                    " is " + std::to_string(line.bottom - line.top) +
+                                    " pixels tall, more than a page of " +
+                                    std::to_string(options.pageHeight) +
+                                    " holds within margins of " + std::to_string(options.margin) +
+                                    "; give a larger --page-height"};
       }
       pages.push_back(std::move(page));
     }
-    for (int i = first; i < end; ++i) pages.back().runs.push_back(RunAt(runs, i));
-    first = end;
+    for (int i = line.first; i < line.end; ++i) pages.back().runs.push_back(RunAt(runs, i));
+    first = line.end;
   }
   if (pages.empty()) pages.emplace_back();  // no text: one empty page
   return pages;
