@@ -1,41 +1,20 @@
 #include "tools/render_options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/colours.h"
 #include "platform/draw/surface_cairo.h"
 
 namespace render {
 
-const char kUsage[] =
-    "usage: tessello-render [options] [FILE]\n"
-    "Renders markup from FILE (or standard input when FILE is '-' or missing).\n"
-    "\n"
-    "  --width PX          width of the picture (default 400)\n"
-    "  --height PX         height of a PNG or SVG (default: just tall enough for the text)\n"
-    "  --page-height PX    height of a PDF's pages (default A4 at the dpi: 1123 at 96)\n"
-    "  --dpi N             resolution (default 96)\n"
-    "  --margin PX         margin on every side, of every page (default 5)\n"
-    "  --background COLOR  a colour name or exactly #RRGGBB (default the dialog face, #F0F0F0)\n"
-    "  --hover N           draw link piece N (from 0) hovered\n"
-    "  --utf8              the input is UTF-8 (unconvertible characters become '?')\n"
-    "  -o OUT              write OUT; its extension picks the format: .png, .svg, .pdf\n"
-    "  --links             print each link piece: index, target, left, top, right, bottom\n"
-    "  --help              print this help\n"
-    "\n"
-    "A PNG or SVG is at most 32767 pixels tall: taller text is refused (take its top\n"
-    "part with --height, or write a PDF, whose pages hold every line, none split).\n"
-    "OUT is replaced only once written whole, and keeps its mode.\n"
-    "\n"
-    "Exit status: 0 written whole; 1 internal failure (such as out of memory);\n"
-    "2 bad usage, unreadable input, or a picture that cannot be written whole.\n";
-
 namespace {
 
 constexpr int kMaxSide = CairoSurface::kMaxSide;
+constexpr int kMaxDpi = 10000;
 constexpr double kA4HeightInches = 297 / 25.4;
+constexpr size_t kHelpColumn = 20;  // where an option's description starts, after the indent
 
 struct UsageError {
   std::string message;
@@ -79,69 +58,114 @@ COLORREF ParseColour(const std::string& text) {
   return RGB(value[0] * 16 + value[1], value[2] * 16 + value[3], value[4] * 16 + value[5]);
 }
 
+std::string HexColour(COLORREF colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(colour), GetGValue(colour),
+                GetBValue(colour));
+  return text;
+}
+
 Format FormatOf(const std::string& path) {
   const size_t dot = path.rfind('.');
-  std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
-  for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (extension == "png") return Format::Png;
-  if (extension == "svg") return Format::Svg;
-  if (extension == "pdf") return Format::Pdf;
-  throw UsageError{"unknown output format of '" + path + "' (use .png, .svg or .pdf)"};
+  const OutputFormat* row = FormatOfExtension(dot == std::string::npos ? "" : path.substr(dot + 1));
+  if (!row) {
+    throw UsageError{"unknown output format of '" + path + "' (use " + Extensions(" or ") + ")"};
+  }
+  return row->format;
 }
+
+int A4PageHeight(int dpi) {
+  return static_cast<int>(std::min<long long>(std::llround(kA4HeightInches * dpi), kMaxSide));
+}
+
+bool Paged(Format format) { return format != Format::None && FormatRow(format).paged; }
 
 // What the options say together, once each is known.
 void CheckTogether(Options& options) {
   if (options.output.empty() && !options.links)
     throw UsageError{"no output: give -o OUT or --links"};
-  if (options.format == Format::Pdf) {
+  if (Paged(options.format)) {
     if (options.height > 0) {
-      throw UsageError{
-          "--height does not apply to a PDF, whose pages hold every line; give "
-          "--page-height"};
+      throw UsageError{"--height does not apply to " + FormatNames(true) +
+                       ", whose pages hold every line; give --page-height"};
     }
-    if (options.pageHeight < 0) {
-      options.pageHeight = static_cast<int>(
-          std::min<long long>(std::llround(kA4HeightInches * options.dpi), kMaxSide));
-    }
+    if (options.pageHeight < 0) options.pageHeight = A4PageHeight(options.dpi);
   } else if (options.pageHeight > 0) {
-    throw UsageError{"--page-height applies to a PDF only; give --height"};
+    throw UsageError{"--page-height applies to " + FormatNames(true) + " only; give --height"};
   }
 }
 
+// One option: its name, the placeholder of its value (none: a flag), its
+// line of help, and what it does to the options.
+struct OptionRow {
+  const char* name;
+  const char* value;
+  std::string help;
+  void (*apply)(Options& options, const std::string& name, const std::string& value);
+};
+
+// The options in the order --help lists them; --help itself is the last.
+std::vector<OptionRow> OptionTable() {
+  const Options defaults;
+  const std::string pictures = FormatNames(false);
+  return {
+      {"--width", "PX", "width of the picture (default " + std::to_string(defaults.width) + ")",
+       [](Options& o, const std::string& n, const std::string& v) {
+         o.width = ParseNumber(n, v, 1, kMaxSide);
+       }},
+      {"--height", "PX", "height of " + pictures + " (default: just tall enough for the text)",
+       [](Options& o, const std::string& n, const std::string& v) {
+         o.height = ParseNumber(n, v, 1, kMaxSide);
+       }},
+      {"--page-height", "PX",
+       "height of " + FormatNames(true) + "'s pages (default A4 at the dpi: " +
+           std::to_string(A4PageHeight(defaults.dpi)) + " at " + std::to_string(defaults.dpi) + ")",
+       [](Options& o, const std::string& n, const std::string& v) {
+         o.pageHeight = ParseNumber(n, v, 1, kMaxSide);
+       }},
+      {"--dpi", "N", "resolution (default " + std::to_string(defaults.dpi) + ")",
+       [](Options& o, const std::string& n, const std::string& v) {
+         o.dpi = ParseNumber(n, v, 1, kMaxDpi);
+       }},
+      {"--margin", "PX",
+       "margin on every side, of every page (default " + std::to_string(defaults.margin) + ")",
+       [](Options& o, const std::string& n, const std::string& v) {
+         o.margin = ParseNumber(n, v, 0, kMaxSide);
+       }},
+      {"--background", "COLOR",
+       "a colour name or exactly #RRGGBB (default the dialog face, " +
+           HexColour(defaults.background) + ")",
+       [](Options& o, const std::string&, const std::string& v) { o.background = ParseColour(v); }},
+      {"--hover", "N", "draw link piece N (from 0) hovered",
+       [](Options& o, const std::string& n, const std::string& v) {
+         o.hover = ParseNumber(n, v, 0, 1 << 30);
+       }},
+      {"--utf8", nullptr, "the input is UTF-8 (unconvertible characters become '?')",
+       [](Options& o, const std::string&, const std::string&) { o.utf8 = true; }},
+      {"-o", "OUT", "write OUT; its extension picks the format: " + Extensions(", "),
+       [](Options& o, const std::string& n, const std::string& v) {
+         if (v.empty()) throw UsageError{n + ": needs a file name"};
+         o.output = v;
+         o.format = FormatOf(v);
+       }},
+      {"--links", nullptr, "print each link piece: index, target, left, top, right, bottom",
+       [](Options& o, const std::string&, const std::string&) { o.links = true; }},
+      {"--help", nullptr, "print this help",
+       [](Options& o, const std::string&, const std::string&) { o.help = true; }},
+  };
+}
+
 Options Parse(const std::vector<std::string>& args) {
+  const std::vector<OptionRow> table = OptionTable();
   Options options;
   bool haveInput = false;
-  for (size_t i = 0; i < args.size(); ++i) {
+  for (size_t i = 0; i < args.size() && !options.help; ++i) {
     const std::string& arg = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError{arg + ": needs a value"};
-      return args[++i];
-    };
-    if (arg == "--help") {
-      options.help = true;
-      return options;
-    } else if (arg == "--width") {
-      options.width = ParseNumber(arg, value(), 1, kMaxSide);
-    } else if (arg == "--height") {
-      options.height = ParseNumber(arg, value(), 1, kMaxSide);
-    } else if (arg == "--page-height") {
-      options.pageHeight = ParseNumber(arg, value(), 1, kMaxSide);
-    } else if (arg == "--dpi") {
-      options.dpi = ParseNumber(arg, value(), 1, 10000);
-    } else if (arg == "--margin") {
-      options.margin = ParseNumber(arg, value(), 0, kMaxSide);
-    } else if (arg == "--background") {
-      options.background = ParseColour(value());
-    } else if (arg == "--hover") {
-      options.hover = ParseNumber(arg, value(), 0, 1 << 30);
-    } else if (arg == "--utf8") {
-      options.utf8 = true;
-    } else if (arg == "--links") {
-      options.links = true;
-    } else if (arg == "-o") {
-      options.output = value();
-      if (options.output.empty()) throw UsageError{"-o: needs a file name"};
-      options.format = FormatOf(options.output);
+    const auto row = std::find_if(table.begin(), table.end(),
+                                  [&arg](const OptionRow& r) { return arg == r.name; });
+    if (row != table.end()) {
+      if (row->value && i + 1 >= args.size()) throw UsageError{arg + ": needs a value"};
+      row->apply(options, arg, row->value ? args[++i] : std::string());
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError{"unknown option '" + arg + "' (see --help)"};
     } else if (haveInput) {
@@ -151,8 +175,13 @@ Options Parse(const std::vector<std::string>& args) {
       haveInput = true;
     }
   }
-  CheckTogether(options);
+  if (!options.help) CheckTogether(options);
   return options;
+}
+
+std::string Capitalised(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
 }
 
 }  // namespace
@@ -163,6 +192,30 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   } catch (const UsageError& error) {
     return ParsedOptions{Options(), error.message};
   }
+}
+
+std::string Usage() {
+  std::string usage =
+      "usage: tessello-render [options] [FILE]\n"
+      "Renders markup from FILE (or standard input when FILE is '-' or missing).\n"
+      "\n";
+  for (const OptionRow& row : OptionTable()) {
+    std::string left = row.value ? std::string(row.name) + " " + row.value : row.name;
+    left.resize(std::max(kHelpColumn, left.size() + 2), ' ');
+    usage += "  " + left + row.help + "\n";
+  }
+  return usage + "\n" + Capitalised(FormatNames(false)) + " is at most " +
+         std::to_string(kMaxSide) +
+         " pixels tall: taller text is refused (take its top\n"
+         "part with --height, or write " +
+         FormatNames(true) +
+         ", whose pages hold every line, none split).\n"
+         "OUT is replaced only once written whole, and keeps its mode.\n"
+         "\n"
+         "Exit status: 0 written whole; " +
+         std::to_string(kExitInternal) + " internal failure (such as out of memory);\n" +
+         std::to_string(kExitRefused) +
+         " bad usage, unreadable input, or a picture that cannot be written whole.\n";
 }
 
 }  // namespace render

@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "tools/render_formats.h"
 
 namespace render {
 
-enum class Format { None, Png, Svg, Pdf };
+// The exit statuses besides 0, written whole.
+constexpr int kExitInternal = 1;  // out of memory and the like
+constexpr int kExitRefused = 2;   // bad usage, unreadable input, not written whole
 
 struct Options {
   int width = 400;
-  int height = -1;      // fit the text (PNG and SVG)
-  int pageHeight = -1;  // PDF; set from the dpi when not given
+  int height = -1;      // fit the text (a picture that is not paged)
+  int pageHeight = -1;  // paged formats; set from the dpi when not given
   int dpi = 96;
   int margin = 5;
   COLORREF background = RGB(240, 240, 240);  // the dialog face
@@ -36,6 +39,6 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 // The text of --help.
-extern const char kUsage[];
+std::string Usage();
 
 }  // namespace render

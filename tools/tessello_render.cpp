@@ -1,8 +1,7 @@
 // tessello-render: markup in, picture out, through the engine and the cairo
 // surface. Errors go to standard error as one line naming the file and the
-// cause; an output file appears whole or not at all. Exit status: 0 written
-// whole, 1 internal failure, 2 bad usage, unreadable input or a picture that
-// cannot be written whole.
+// cause; an output file appears whole or not at all. The exit statuses are
+// render::kExit* (--help explains them).
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -24,9 +23,10 @@ namespace {
 
 using render::Format;
 using render::Options;
+using render::OutputFormat;
 
-constexpr int kRefused = 2;   // bad usage, unreadable input, not written whole
-constexpr int kInternal = 1;  // out of memory and the like
+constexpr int kRefused = render::kExitRefused;
+constexpr int kInternal = render::kExitInternal;
 constexpr COLORREF kHoverColour = kLinkHoverColour;
 constexpr BYTE kHoverUnderline = 1;
 
@@ -70,14 +70,16 @@ long long FittingHeight(const Options& options, const CString& markup) {
   return std::max<long long>(1, static_cast<long long>(bottom) + options.margin);
 }
 
-[[noreturn]] void TooTall(const Options& options, long long height) {
+[[noreturn]] void TooTall(const Options& options, const OutputFormat& format, long long height) {
   std::string message = "'" + options.output + "': the picture is too tall: ";
-  if (height > INT32_MAX) throw Failure{kRefused, message + "more than 2147483647 pixels"};
-  const char* kind = options.format == Format::Png ? "a PNG" : "an SVG";
-  throw Failure{kRefused, message + std::to_string(height) + " pixels, more than " + kind + " of " +
+  if (height > INT32_MAX) {
+    throw Failure{kRefused, message + "more than " + std::to_string(INT32_MAX) + " pixels"};
+  }
+  throw Failure{kRefused, message + std::to_string(height) + " pixels, more than " +
+                              format.article + " " + format.name + " of " +
                               std::to_string(CairoSurface::kMaxSide) +
-                              " can hold; take its top part with --height, or write a PDF, "
-                              "which has pages"};
+                              " can hold; take its top part with --height, or write " +
+                              render::FormatNames(true) + ", which has pages"};
 }
 
 void Hover(const Options& options, CMarkupPainter& painter) {
@@ -136,28 +138,22 @@ void Complete(render::ReplacingFile& file, const Options& options, bool encoded,
   file.Commit();
 }
 
-void WritePicture(const Options& options, const CString& markup) {
+// The height of a picture that is not paged: --height, or what holds the text.
+long long PictureHeight(const Options& options, const OutputFormat& format, const CString& markup) {
   const long long height = options.height > 0 ? options.height : FittingHeight(options, markup);
-  if (height > CairoSurface::kMaxSide) TooTall(options, height);
-  render::ReplacingFile file(options.output);
-  std::unique_ptr<CairoSurface> surface =
-      options.format == Format::Svg
-          ? CairoSurface::CreateSvgStream(SinkInto(file), options.width, height, options.dpi)
-          : std::make_unique<CairoSurface>(options.width, height, options.dpi);
-  if (!surface) throw Failure{kInternal, "cannot write '" + options.output + "': no SVG surface"};
+  if (height > CairoSurface::kMaxSide) TooTall(options, format, height);
+  return height;
+}
+
+// One picture `height` tall; returns its link lines.
+std::string DrawPicture(CDC& dc, const Options& options, const CString& markup, long long height) {
   CMarkupPainter painter;
-  {
-    CDC dc(surface.get());
-    const RECT whole{0, 0, options.width, static_cast<LONG>(height)};
-    dc.FillSolidRect(&whole, options.background);
-    LayOut(dc, options, markup, height, painter);
-    Hover(options, painter);
-    painter.Draw(&dc, kHoverColour, kHoverUnderline);
-  }
-  const bool encoded =
-      options.format == Format::Png ? surface->WritePngStream(SinkInto(file)) : surface->Finish();
-  surface.reset();
-  Complete(file, options, encoded, LinkLines(painter));
+  const RECT whole{0, 0, options.width, static_cast<LONG>(height)};
+  dc.FillSolidRect(&whole, options.background);
+  LayOut(dc, options, markup, height, painter);
+  Hover(options, painter);
+  painter.Draw(&dc, kHoverColour, kHoverUnderline);
+  return LinkLines(painter);
 }
 
 // The runs of one PDF page and how far they move down to land on it.
@@ -223,41 +219,52 @@ void DrawPage(CDC& dc, const Options& options, const Page& page) {
   DrawRuns(&dc, runs, kHoverColour, kHoverUnderline);
 }
 
-void WritePdf(const Options& options, const CString& markup) {
+// Pages of --page-height, as many as the lines need; returns the link lines
+// of the text as a whole.
+std::string DrawPages(CDC& dc, CairoSurface& surface, const Options& options,
+                      const OutputFormat& format, const CString& markup) {
+  CMarkupPainter painter;
+  if (Saturated(LayOut(dc, options, markup, options.margin, painter))) {
+    TooTall(options, format, INT64_MAX);
+  }
+  Hover(options, painter);
+  std::string links = LinkLines(painter);  // where the text is, before it moves onto pages
+  const std::vector<Page> pages = Paginate(painter.m_arrRuns, options);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0) surface.NextPage();
+    DrawPage(dc, options, pages[i]);
+  }
+  return links;
+}
+
+void Write(const Options& options, const CString& markup) {
+  const OutputFormat& format = render::FormatRow(options.format);
+  // Before the file: a picture too tall leaves not even a temporary.
+  const long long height =
+      format.paged ? options.pageHeight : PictureHeight(options, format, markup);
   render::ReplacingFile file(options.output);
   std::unique_ptr<CairoSurface> surface =
-      CairoSurface::CreatePdfStream(SinkInto(file), options.width, options.pageHeight, options.dpi);
-  if (!surface) throw Failure{kInternal, "cannot write '" + options.output + "': no PDF surface"};
+      format.open(SinkInto(file), options.width, static_cast<int>(height), options.dpi);
+  if (!surface) {
+    throw Failure{kInternal,
+                  "cannot write '" + options.output + "': no " + format.name + " surface"};
+  }
   std::string links;
   {
     CDC dc(surface.get());
-    CMarkupPainter painter;
-    if (Saturated(LayOut(dc, options, markup, options.margin, painter))) {
-      TooTall(options, INT64_MAX);
-    }
-    Hover(options, painter);
-    links = LinkLines(painter);  // where the text is, before it moves onto pages
-    const std::vector<Page> pages = Paginate(painter.m_arrRuns, options);
-    for (size_t i = 0; i < pages.size(); ++i) {
-      if (i > 0) surface->NextPage();
-      DrawPage(dc, options, pages[i]);
-    }
+    links = format.paged ? DrawPages(dc, *surface, options, format, markup)
+                         : DrawPicture(dc, options, markup, height);
   }
-  const bool encoded = surface->Finish();
+  const bool encoded = format.encode(*surface, SinkInto(file));
   surface.reset();
   Complete(file, options, encoded, links);
 }
 
 void Render(const Options& options, const CString& markup) {
-  switch (options.format) {
-    case Format::None:
-      ListLinks(options, markup);
-      break;
-    case Format::Pdf:
-      WritePdf(options, markup);
-      break;
-    default:
-      WritePicture(options, markup);
+  if (options.format == Format::None) {
+    ListLinks(options, markup);
+  } else {
+    Write(options, markup);
   }
 }
 
@@ -266,7 +273,7 @@ int Run(const std::vector<std::string>& args) {
   if (!parsed.error.empty()) throw Failure{kRefused, parsed.error};
   const Options& options = parsed.options;
   if (options.help) {
-    std::fputs(render::kUsage, stdout);
+    std::fputs(render::Usage().c_str(), stdout);
   } else {
     std::string text = ReadInput(options.input);
     if (options.utf8) text = Utf8ToWindows1252(text);

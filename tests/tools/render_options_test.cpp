@@ -94,7 +94,7 @@ TEST(RenderOptions, HelpWinsOverEverythingElse) {
   const auto parsed = ParseOptions({"--width", "5", "--help", "--frobnicate"});
   EXPECT_EQ(parsed.error, "");
   EXPECT_TRUE(parsed.options.help);
-  EXPECT_NE(std::string(render::kUsage).find("Exit status"), std::string::npos);
+  EXPECT_NE(render::Usage().find("Exit status"), std::string::npos);
 }
 
 }  // namespace
