@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
+#include <utility>
+#include <vector>
+
 #include "platform/draw/gdi_values.h"
 
 namespace {
@@ -87,6 +92,55 @@ TEST(RenderOptions, OutputFormatAndWhatAppliesToIt) {
   };
   for (const auto& c : refused) {
     EXPECT_NE(ParseOptions(c.args).error.find(c.word), std::string::npos) << c.word;
+  }
+}
+
+TEST(RenderOptions, TheExtensionPicksTheFormatInAnyCase) {
+  const struct {
+    const char* path;
+    Format format;  // None: refused
+  } cases[] = {
+      {"a.png", Format::Png},   {"A.PNG", Format::Png},       {"b.sVg", Format::Svg},
+      {"c.pdf", Format::Pdf},   {"d.pdf/e.png", Format::Png}, {"a.png.gif", Format::None},
+      {"png", Format::None},    {"a.", Format::None},         {"folder.svg/x", Format::None},
+      {"a.pdf ", Format::None},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseOptions({"-o", c.path});
+    if (c.format == Format::None) {
+      // The one message that lists the formats, made from their table.
+      EXPECT_EQ(parsed.error,
+                std::string("unknown output format of '") + c.path + "' (use .png, .svg or .pdf)");
+    } else {
+      EXPECT_EQ(parsed.error, "") << c.path;
+      EXPECT_EQ(parsed.options.format, c.format) << c.path;
+    }
+  }
+}
+
+// The options --help lists, each as its first word on a line of its own.
+std::vector<std::pair<std::string, bool>> HelpOptions() {
+  std::vector<std::pair<std::string, bool>> options;  // name, takes a value
+  std::istringstream lines(render::Usage());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.compare(0, 3, "  -") != 0) continue;
+    std::istringstream words(line);
+    std::string name, value;
+    words >> name >> value;
+    options.emplace_back(name,
+                         !value.empty() && std::isupper(static_cast<unsigned char>(value[0])));
+  }
+  return options;
+}
+
+TEST(RenderOptions, HelpListsOptionsTheParserKnowsWithTheirValues) {
+  const auto options = HelpOptions();
+  ASSERT_EQ(options.size(), 11u);
+  for (const auto& [name, takesValue] : options) {
+    const std::string error = ParseOptions({name}).error;
+    EXPECT_EQ(error.find("unknown option"), std::string::npos) << name << ": " << error;
+    EXPECT_EQ(error.find("needs a value") != std::string::npos, takesValue)
+        << name << ": " << error;
   }
 }
 

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/draw/surface_cairo.h"
+#include "tools/render_formats.h"
 #include "tools/replacing_file.h"
 
 namespace {
@@ -147,6 +150,35 @@ TEST(CairoStreams, ASinkThatRefusesFailsTheWriting) {
   png.limit = 10;
   CairoSurface image(10, 10);
   EXPECT_FALSE(image.WritePngStream(png.Into()));
+}
+
+// Each format's row writes that format: an extension matched to the wrong
+// writer would give the wrong bytes, or none.
+TEST(OutputFormats, EachRowWritesItsFormatThroughTheSink) {
+  const struct {
+    render::Format format;
+    const char* start;
+  } cases[] = {{render::Format::Png, "\x89PNG\r\n\x1A\n"},
+               {render::Format::Svg, "<?xml"},
+               {render::Format::Pdf, "%PDF-"}};
+  for (const auto& c : cases) {
+    const render::OutputFormat& row = render::FormatRow(c.format);
+    Sink sink;
+    {
+      std::unique_ptr<CairoSurface> surface = row.open(sink.Into(), 20, 10, 96);
+      ASSERT_NE(surface, nullptr) << row.name;
+      surface->FillSolidRect(RECT{0, 0, 20, 10}, RGB(0, 0, 255));
+      EXPECT_TRUE(row.encode(*surface, sink.Into())) << row.name;
+    }
+    EXPECT_EQ(sink.bytes.compare(0, std::strlen(c.start), c.start), 0) << row.name;
+    EXPECT_EQ(render::FormatOfExtension(row.extension), &row);
+
+    Sink refusing;
+    refusing.limit = 0;
+    std::unique_ptr<CairoSurface> surface = row.open(refusing.Into(), 20, 10, 96);
+    ASSERT_NE(surface, nullptr) << row.name;
+    EXPECT_FALSE(row.encode(*surface, refusing.Into())) << row.name;
+  }
 }
 
 }  // namespace
