@@ -38,6 +38,10 @@ bool ReadMarkupFile(const std::string& path, std::string& markup) {
   return true;
 }
 
+std::string MarkupSourceName(const std::string& path) {
+  return path == "-" ? "standard input" : "'" + path + "'";
+}
+
 std::string LinesToBreaks(const std::string& text) {
   std::string out = ToCrLf(text);
   if (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);

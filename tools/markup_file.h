@@ -9,4 +9,6 @@
 // False, with errno saying why, when the file cannot be read whole; "-" is
 // standard input.
 bool ReadMarkupFile(const std::string& path, std::string& markup);
+// How a message names the input: "standard input" for "-", else 'path'.
+std::string MarkupSourceName(const std::string& path);
 std::string LinesToBreaks(const std::string& text);

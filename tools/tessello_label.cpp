@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kLabelId = 100;
+constexpr RECT kFirstSize{0, 0, 420, 220};  // the frame's, which the label fills
 
 // The frame keeps the control filling its client area.
 class CLabelFrame : public CWnd {
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
   AfxSetAppName("Tessello Label");
 
   bool utf8 = false;
-  const char* path = nullptr;
+  std::string path = "-";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--utf8") {
@@ -54,17 +55,16 @@ int main(int argc, char** argv) {
     }
   }
   std::string markup;
-  if (!ReadMarkupFile(path ? path : "-", markup)) {
-    std::fprintf(stderr, "tessello-label: cannot read '%s'\n", path);
+  if (!ReadMarkupFile(path, markup)) {
+    std::fprintf(stderr, "tessello-label: cannot read %s\n", MarkupSourceName(path).c_str());
     return 2;
   }
   if (utf8) markup = Utf8ToWindows1252(markup);
 
   CLabelFrame frame;
-  frame.CreateEx(WindowSpec{"#frame", "Tessello Label", WS_OVERLAPPED | WS_THICKFRAME, 0,
-                            RECT{0, 0, 420, 220}});
-  WindowSpec labelSpec{"static",     "",      WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 420, 220},
-                       frame.m_hWnd, kLabelId};
+  frame.CreateEx(
+      WindowSpec{"#frame", "Tessello Label", WS_OVERLAPPED | WS_THICKFRAME, 0, kFirstSize});
+  WindowSpec labelSpec{"static", "", WS_CHILD | WS_VISIBLE, 0, kFirstSize, frame.m_hWnd, kLabelId};
   frame.m_label.SubclassWindow(host->CreateWindowFor(labelSpec));
   frame.m_label.EnableLinkAccess(LinkAccess::Keyboard | LinkAccess::Tooltips |
                                  LinkAccess::ContextMenu);

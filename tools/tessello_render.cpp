@@ -38,8 +38,7 @@ struct Failure {
 std::string ReadInput(const std::string& path) {
   std::string markup;
   if (!ReadMarkupFile(path, markup)) {
-    const std::string name = path == "-" ? "standard input" : "'" + path + "'";
-    throw Failure{kRefused, "cannot read " + name + ": " + std::strerror(errno)};
+    throw Failure{kRefused, "cannot read " + MarkupSourceName(path) + ": " + std::strerror(errno)};
   }
   return markup;
 }

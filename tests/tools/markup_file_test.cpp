@@ -7,6 +7,12 @@
 
 namespace {
 
+TEST(MarkupSourceName, StandardInputByNameAFileQuoted) {
+  EXPECT_EQ(MarkupSourceName("-"), "standard input");
+  EXPECT_EQ(MarkupSourceName("in.html"), "'in.html'");
+  EXPECT_EQ(MarkupSourceName("./-"), "'./-'");
+}
+
 TEST(LinesToBreaks, FileLineEndsBecomeLineBreaks) {
   struct Case {
     const char* file;
