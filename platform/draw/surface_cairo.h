@@ -9,6 +9,9 @@
 // em is kept within 1..2048 pixels. Bytes the code page leaves undefined,
 // control bytes and characters the font lacks draw as a hollow box 3/5 em
 // wide. Without any font at all every byte draws as that box.
+//
+// Its code: the drawing calls in surface_cairo.cpp, the targets and writers in
+// cairo_outputs.cpp, the fonts in cairo_fonts.h (which needs no surface).
 #pragma once
 
 #include <functional>
@@ -120,6 +123,7 @@ class CairoSurface : public Surface {
   int m_height = 0;
   int m_dpi = 96;
   std::unique_ptr<cairo_fonts::FontCache> m_fonts;
-  std::unique_ptr<ByteSink> m_sink;  // where a stream target writes, until destroyed
-  Font* m_current = nullptr;         // resolved lazily from the selected request
+  std::unique_ptr<ByteSink> m_sink;           // where a stream target writes, until destroyed
+  std::shared_ptr<const bool> m_sinkRefused;  // set once that sink refused a write
+  Font* m_current = nullptr;                  // resolved lazily from the selected request
 };
