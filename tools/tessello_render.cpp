@@ -69,6 +69,11 @@ long long FittingHeight(const Options& options, const CString& markup) {
   return std::max<long long>(1, static_cast<long long>(bottom) + options.margin);
 }
 
+// A picture's height before its format's limit: --height, or what holds the text.
+long long AskedHeight(const Options& options, const CString& markup) {
+  return options.height > 0 ? options.height : FittingHeight(options, markup);
+}
+
 [[noreturn]] void TooTall(const Options& options, const OutputFormat& format, long long height) {
   std::string message = "'" + options.output + "': the picture is too tall: ";
   if (height > INT32_MAX) {
@@ -106,9 +111,9 @@ std::string LinkLines(const CMarkupPainter& painter) {
 
 void PrintLinks(const std::string& lines) { std::fwrite(lines.data(), 1, lines.size(), stdout); }
 
-// Link pieces without a picture, where a PNG of the same options has them.
+// Link pieces without a picture, where a picture that is not paged has them.
 void ListLinks(const Options& options, const CString& markup) {
-  const long long height = options.height > 0 ? options.height : FittingHeight(options, markup);
+  const long long height = AskedHeight(options, markup);
   CairoSurface measure(1, 1, options.dpi);
   CDC dc(&measure);
   CMarkupPainter painter;
@@ -137,9 +142,9 @@ void Complete(render::ReplacingFile& file, const Options& options, bool encoded,
   file.Commit();
 }
 
-// The height of a picture that is not paged: --height, or what holds the text.
+// The height of a picture that is not paged, within what it can hold.
 long long PictureHeight(const Options& options, const OutputFormat& format, const CString& markup) {
-  const long long height = options.height > 0 ? options.height : FittingHeight(options, markup);
+  const long long height = AskedHeight(options, markup);
   if (height > CairoSurface::kMaxSide) TooTall(options, format, height);
   return height;
 }
