@@ -46,6 +46,12 @@ BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths) {
   return TRUE;
 }
 
+BOOL GetClusterAdvances(HDC dc, LPCSTR text, int count, int* advances) {
+  if (!dc || !advances || count < 0 || (!text && count > 0)) return FALSE;
+  dc->ClusterAdvances(text, count, advances);
+  return TRUE;
+}
+
 int GetDeviceCaps(HDC dc, int index) { return dc ? dc->DeviceCaps(index) : 0; }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {

@@ -16,6 +16,9 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 // Advances of the bytes first..last in the selected font. On every surface of
 // ours a text's extent is the sum of its bytes' advances.
 BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths);
+// Advances of the grapheme clusters of the text, one entry per byte: a
+// cluster's at its first byte, 0 at the others (see Surface::ClusterAdvances).
+BOOL GetClusterAdvances(HDC dc, LPCSTR text, int count, int* advances);
 int GetDeviceCaps(HDC dc, int index);
 COLORREF SetTextColor(HDC dc, COLORREF colour);
 int SetBkMode(HDC dc, int mode);

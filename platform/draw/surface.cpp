@@ -1,6 +1,8 @@
 #include "platform/draw/surface.h"
 
+#include "platform/core/code_page.h"
 #include "platform/core/rect.h"
+#include "platform/text/text_boundaries.h"
 
 Surface::Surface() {
   m_font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
@@ -21,6 +23,24 @@ void Surface::CharWidths(UINT first, UINT last, int* widths) {
   for (UINT byte = first; byte <= last; ++byte) {
     const char ch = static_cast<char>(byte);
     widths[byte - first] = TextExtent(&ch, 1).cx;
+  }
+}
+
+void Surface::ClusterAdvances(const char* text, int count, int* advances) {
+  if (count <= 0) return;
+  if (!IsUtf8CodePage()) {
+    int widths[256];
+    CharWidths(0, 255, widths);
+    for (int i = 0; i < count; ++i) advances[i] = widths[static_cast<unsigned char>(text[i])];
+    return;
+  }
+  std::vector<unsigned char> starts;
+  text_boundaries::GraphemeStarts(text, count, starts);
+  for (int i = 0; i < count;) {
+    int next = i + 1;
+    while (next < count && !starts[static_cast<size_t>(next)]) advances[next++] = 0;
+    advances[i] = TextExtent(text + i, next - i).cx;
+    i = next;
   }
 }
 

@@ -44,6 +44,16 @@ class Surface {
   // Advances of the bytes first..last (at most 255) into widths[0..]. The
   // default measures each byte alone; backends answer from their tables.
   virtual void CharWidths(UINT first, UINT last, int* widths);
+  // Advances of the grapheme clusters of text[0..count) in the selected
+  // font, one entry per byte: a cluster's advance at its first byte and 0 at
+  // its other bytes. In Windows-1252 every byte is a cluster (the entries are
+  // CharWidths'); in UTF-8 the clusters are text_boundaries::GraphemeStarts'.
+  // Every backend keeps two promises: a cluster's advance does not depend on
+  // the text around it, and TextExtent of a text that begins and ends at
+  // cluster boundaries has cx = the sum of its entries (saturated), so the
+  // layout may add advances instead of measuring. The default measures each
+  // cluster alone.
+  virtual void ClusterAdvances(const char* text, int count, int* advances);
   // One line from the rectangle's top-left corner, clipped to the rectangle
   // unless DT_NOCLIP; '&' marks a mnemonic unless DT_NOPREFIX.
   virtual void DrawText(const char* text, int count, const RECT& rect, UINT format) = 0;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/code_page.h"
+#include "platform/core/utf8.h"
+#include "platform/text/text_boundaries.h"
+
 FixedSurface::FixedSurface(int width, int height, int dpi)
     : m_width(width), m_height(height), m_dpi(dpi) {}
 
@@ -23,6 +27,42 @@ int FixedSurface::AdvanceOf(const LogFont& font, unsigned char byte) {
   return advance + (font.weight >= FW_BOLD ? 1 : 0);
 }
 
+bool FixedSurface::IsWide(char32_t code) {
+  static const char32_t kRanges[][2] = {
+      {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF}, {0x3400, 0x4DBF},
+      {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+      {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F},
+      {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
+  };
+  for (const auto& range : kRanges) {
+    if (code >= range[0] && code <= range[1]) return true;
+  }
+  return false;
+}
+
+int FixedSurface::ClusterAdvanceOf(const LogFont& font, char32_t first) {
+  if (first < 0x80) return AdvanceOf(font, static_cast<unsigned char>(first));
+  const int advance = std::max(1, EmOf(font) * (IsWide(first) ? 8 : 4) / 8);
+  return advance + (font.weight >= FW_BOLD ? 1 : 0);
+}
+
+void FixedSurface::ClusterAdvances(const char* text, int count, int* advances) {
+  const LogFont& font = SelectedRequest();
+  if (!IsUtf8CodePage()) {
+    for (int i = 0; i < count; ++i)
+      advances[i] = AdvanceOf(font, static_cast<unsigned char>(text[i]));
+    return;
+  }
+  std::vector<unsigned char> starts;
+  text_boundaries::GraphemeStarts(text, count, starts);
+  for (int i = 0; i < count; ++i) {
+    advances[i] =
+        starts[static_cast<size_t>(i)]
+            ? ClusterAdvanceOf(font, utf8::Decode(text, static_cast<size_t>(count), i).code)
+            : 0;
+  }
+}
+
 int FixedSurface::DeviceCaps(int index) const {
   return StandardDeviceCaps(index, m_width, m_height, m_dpi);
 }
@@ -31,7 +71,13 @@ SIZE FixedSurface::TextExtent(const char* text, int count) {
   SIZE size;
   const LogFont& font = SelectedRequest();
   long long width = 0;  // wide enough for any count, saturated below
-  for (int i = 0; i < count; ++i) width += AdvanceOf(font, static_cast<unsigned char>(text[i]));
+  if (IsUtf8CodePage() && utf8::HasNonAscii(text, static_cast<size_t>(count))) {
+    std::vector<int> advances(static_cast<size_t>(count));
+    ClusterAdvances(text, count, advances.data());
+    for (int advance : advances) width += advance;
+  } else {
+    for (int i = 0; i < count; ++i) width += AdvanceOf(font, static_cast<unsigned char>(text[i]));
+  }
   size.cx = static_cast<LONG>(std::min<long long>(width, INT32_MAX));
   const int em = EmOf(font);
   size.cy = em + em / 4;

@@ -6,6 +6,12 @@
 //   ascent = em, descent = em / 4, cy = ascent + descent;
 //   advance of a byte = em * k / 8 (at least 1), plus 1 when bold, where k is
 //   2 for " il.,'!", 6 for "mwMW" and 4 for every other byte.
+// In the UTF-8 code page a grapheme cluster is measured by its first code
+// point alone (marks, joiners and the rest of an emoji sequence add
+// nothing): an ASCII one as its byte above; any other em * k / 8 (at least
+// 1), plus 1 when bold, with k = 8 for the wide characters of East Asian
+// scripts and emoji (see IsWide) and k = 4 for the rest, U+FFFD included.
+// TextExtent's cx is then the sum of the clusters' advances.
 #pragma once
 
 #include <string>
@@ -30,11 +36,16 @@ class FixedSurface : public Surface {
   SIZE TextExtent(const char* text, int count) override;
   TEXTMETRICA TextMetrics() override;
   void CharWidths(UINT first, UINT last, int* widths) override;
+  void ClusterAdvances(const char* text, int count, int* advances) override;
   void DrawText(const char* text, int count, const RECT& rect, UINT format) override;
   void FillSolidRect(const RECT& rect, COLORREF colour) override;
 
   static int EmOf(const LogFont& font);
   static int AdvanceOf(const LogFont& font, unsigned char byte);
+  // The advance of a cluster that begins with this code point (UTF-8 code page).
+  static int ClusterAdvanceOf(const LogFont& font, char32_t first);
+  // Hangul, CJK ideographs, kana, fullwidth forms and the emoji blocks.
+  static bool IsWide(char32_t code);
 
   // Recording is on by default; large tests turn it off.
   void SetRecording(bool on) { m_recording = on; }

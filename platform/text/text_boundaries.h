@@ -1,0 +1,23 @@
+// Text boundaries of UTF-8 text through ICU: where grapheme clusters begin
+// (UAX #29, extended clusters) and where a line may break (UAX #14). Offsets
+// are bytes. An ill-formed subpart is one character (the U+FFFD it shows as).
+// Only this unit includes ICU's headers; the answers for ASCII text come
+// without ICU.
+#pragma once
+
+#include <vector>
+
+namespace text_boundaries {
+
+// starts[i] = 1 where a grapheme cluster begins at byte i of text[0..size),
+// else 0; starts has size entries and starts[0] = 1 for a text that is not
+// empty. Between two ASCII characters a cluster always begins, except
+// between CR and LF: only stretches with other bytes are handed to ICU.
+void GraphemeStarts(const char* text, int size, std::vector<unsigned char>& starts);
+
+// breaks[i] = 1 where the Unicode line-breaking rules allow a line to end in
+// front of byte i (0 < i < size), also where they force one; breaks[0] = 0.
+// The whole text is one context: ICU reads all of it.
+void LineBreaks(const char* text, int size, std::vector<unsigned char>& breaks);
+
+}  // namespace text_boundaries
