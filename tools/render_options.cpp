@@ -1,6 +1,7 @@
 #include "tools/render_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
