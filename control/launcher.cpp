@@ -55,6 +55,9 @@ const char* ErrorText(UINT code) {
   }
 }
 
+// A zero-terminated line or file name ends at the first NUL byte.
+bool HoldsNul(const CString& target) { return target.str().find('\0') != std::string::npos; }
+
 }  // namespace
 
 // The target must arrive as one argument of its own: the arguments of the
@@ -62,6 +65,7 @@ const char* ErrorText(UINT code) {
 // quote is still open at the cut would swallow it, so that quote is closed.
 bool BuildLinkCommand(char (&command)[kLinkCommandBuffer], const CString& target) {
   CutPlaceholder(command);
+  if (HoldsNul(target)) return false;  // the line ends at a NUL byte
   const std::string cut = command;
   // Without a program of its own the line would start the target itself.
   if (command_line::Split(cut).empty()) return false;
@@ -79,8 +83,9 @@ bool BuildLinkCommand(char (&command)[kLinkCommandBuffer], const CString& target
 }
 
 UINT CMarkupStatic::OpenLink(const CString& target, int show) {
-  // A target that begins with '-' would reach the browser as an option.
-  if (target.GetAt(0) == '-') return SE_ERR_FNF;
+  // A target that begins with '-' would reach the browser as an option; one
+  // that holds a NUL byte would reach anything cut short at it.
+  if (target.GetAt(0) == '-' || HoldsNul(target)) return SE_ERR_FNF;
   const UINT shell = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(
       ShellExecuteA(nullptr, "open", target, nullptr, nullptr, show)));
   if (shell > 32) return shell;

@@ -11,7 +11,8 @@ constexpr int kLinkCommandBuffer = 520;
 // the buffer) into the line to start: cut at the argument placeholder, then
 // a blank and the target quoted by the rules the line is split by, so that
 // it arrives as exactly one argument of its own. False, with the buffer's
-// text left as the cut command, when no such line fits the buffer.
+// text left as the cut command, when no such line fits the buffer or the
+// target holds a NUL byte (the line would end there).
 bool BuildLinkCommand(char (&command)[kLinkCommandBuffer], const CString& target);
 
 // "Unable to open hyperlink:", CR LF and the text for a failed launch's result.

@@ -152,6 +152,10 @@ TEST(LauncherOpen, TargetsArriveWholeAsOneArgumentOrAreRefused) {
       {std::string(fits + 1, 'x'), false},
       {std::string(10000, 'x'), false},
       {"www.example.com/" + std::string(5000, ' ') + std::string(5000, '"'), false},
+      // Cut at a NUL byte, what would open is not the link, by either route.
+      {std::string("www.example.com\0 --evil", 23), false},
+      {std::string("http://example.com/\0junk", 24), false},
+      {std::string("\0-rf", 4), false},
   };
   const auto child = RunOn(desktop, [&] {
     std::vector<std::string> codes;

@@ -69,6 +69,11 @@ TEST(BuildLinkCommand, RefusesWhatDoesNotFitOrHasNoProgram) {
   const std::string longest(kLinkCommandBuffer - 1 - std::strlen("browser "), 'y');
   EXPECT_TRUE(Build("browser", longest).ok);         // ends exactly at the buffer's end
   EXPECT_FALSE(Build("browser", longest + "y").ok);  // one byte more does not fit
+  // The line is zero-terminated: a target holding a NUL byte would end there.
+  for (const std::string& target :
+       {std::string("a\0b", 3), std::string("a b\0\"c", 6), std::string("\0", 1)}) {
+    EXPECT_FALSE(Build("browser %1", target).ok) << target.size();
+  }
 }
 
 }  // namespace

@@ -704,6 +704,60 @@ TEST(CairoSurfaceTargets, WritesSvgAndPdf) {
   }
 }
 
+namespace {
+
+// A small picture written into a sink that takes `limit` bytes and refuses the rest.
+struct StreamWrite {
+  bool created = false;
+  bool finished = false;
+  bool refused = false;
+  int callsAfterRefusal = 0;
+  std::size_t size = 0;
+};
+
+using StreamFactory = std::unique_ptr<CairoSurface> (*)(CairoSurface::ByteSink, int, int, int);
+
+StreamWrite WriteStream(StreamFactory create, std::size_t limit) {
+  StreamWrite result;
+  auto sink = [&result, limit](const unsigned char* /*data*/, size_t size) {
+    if (result.refused) ++result.callsAfterRefusal;
+    if (result.refused || result.size + size > limit) {
+      result.refused = true;
+      return false;
+    }
+    result.size += size;
+    return true;
+  };
+  std::unique_ptr<CairoSurface> surface = create(sink, 60, 30, 96);
+  if (!surface) return result;
+  result.created = true;
+  Draw(*surface, "Vector text", RECT{2, 2, 60, 30});
+  result.finished = surface->Finish();
+  return result;
+}
+
+}  // namespace
+
+// The writer stops at the first refusal and Finish reports it, wherever it
+// falls (cairo's PDF writer itself loses those inside its compressed streams).
+TEST(CairoSurfaceTargets, StreamsReportASinkThatRefuses) {
+  const struct {
+    StreamFactory create;
+    const char* name;
+  } cases[] = {{&CairoSurface::CreateSvgStream, "svg"}, {&CairoSurface::CreatePdfStream, "pdf"}};
+  for (const auto& c : cases) {
+    const StreamWrite whole = WriteStream(c.create, std::string::npos);
+    ASSERT_TRUE(whole.created && whole.finished) << c.name;
+    ASSERT_GT(whole.size, 300u) << c.name;
+    for (std::size_t limit = 0; limit < whole.size; limit += 23) {
+      const StreamWrite cut = WriteStream(c.create, limit);
+      EXPECT_TRUE(cut.refused) << c.name << " " << limit;
+      EXPECT_FALSE(cut.finished) << c.name << " " << limit;
+      EXPECT_EQ(cut.callsAfterRefusal, 0) << c.name << " " << limit;
+    }
+  }
+}
+
 // Without any font every byte still measures and draws, as boxes. The check
 // runs in a fresh process, since fontconfig reads its configuration once.
 TEST(CairoSurfaceNoFontsDeathTest, MeasuresAndDrawsBoxes) {
