@@ -22,6 +22,7 @@ constexpr char kHelpViewer[] = "winhlp32.exe";
 constexpr std::uintptr_t kHandCursorId = 106;
 constexpr char kArrowShape[] = "default";
 constexpr char kPointerShape[] = "pointer";
+constexpr char kTextShape[] = "text";
 
 bool EqualNoCase(const std::string& a, const char* b) {
   return _mbsicmp(reinterpret_cast<const unsigned char*>(a.c_str()),
@@ -78,6 +79,7 @@ struct Cursor {
 std::map<std::uintptr_t, Cursor> g_cursors;
 std::uintptr_t g_arrow = 0;
 std::uintptr_t g_hand = 0;
+std::uintptr_t g_ibeam = 0;
 
 std::uintptr_t NewCursor(const char* shape, bool owned) {
   const std::uintptr_t id = g_nextCursor++;
@@ -149,6 +151,7 @@ HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name) {
   if (!module) {
     if (id == IDC_ARROW_ID) return ToHandle(StandardCursor(g_arrow, kArrowShape));
     if (id == IDC_HAND_ID) return ToHandle(StandardCursor(g_hand, kPointerShape));
+    if (id == IDC_IBEAM_ID) return ToHandle(StandardCursor(g_ibeam, kTextShape));
     return nullptr;
   }
   const auto it = g_modules.find(FromHandle(module));

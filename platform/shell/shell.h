@@ -99,8 +99,10 @@ const char* CursorShapeName(HCURSOR cursor);
 
 constexpr std::uintptr_t IDC_ARROW_ID = 32512;
 constexpr std::uintptr_t IDC_HAND_ID = 32649;
+constexpr std::uintptr_t IDC_IBEAM_ID = 32513;
 #define IDC_ARROW MAKEINTRESOURCEA(IDC_ARROW_ID)
 #define IDC_HAND MAKEINTRESOURCEA(IDC_HAND_ID)
+#define IDC_IBEAM MAKEINTRESOURCEA(IDC_IBEAM_ID)
 
 LPSTR lstrcpyA(LPSTR destination, LPCSTR source);
 LPSTR lstrcatA(LPSTR destination, LPCSTR source);

@@ -1,6 +1,7 @@
 #include "platform/window/dialog.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/draw/surface_cairo.h"
 
@@ -18,6 +19,12 @@ HWND ControlOf(CDialog* dialog, int id) {
   return host && dialog ? host->ChildById(dialog->m_hWnd, id) : nullptr;
 }
 
+bool IsTabStop(const WindowHost& host, HWND window) {
+  const DWORD style = host.Style(window);
+  const bool shown = (style & WS_CHILD) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
+  return shown && ((style & WS_TABSTOP) || host.IsFocusable(window));
+}
+
 }  // namespace
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
@@ -32,6 +39,36 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
     value = CString(GetWindowHost()->Text(window));
   } else {
     GetWindowHost()->SetText(window, value.str());
+  }
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  WindowHost* host = GetWindowHost();
+  if (!host) return nullptr;
+  std::vector<HWND> stops;
+  for (HWND child : host->Children(dialog)) {
+    if (IsTabStop(*host, child) || child == control) stops.push_back(child);
+  }
+  if (previous) std::reverse(stops.begin(), stops.end());
+  const auto at = std::find(stops.begin(), stops.end(), control);
+  // Round from the one after the control back to the control itself.
+  const size_t start = at == stops.end() ? 0 : static_cast<size_t>(at - stops.begin()) + 1;
+  for (size_t i = 0; i < stops.size(); ++i) {
+    const HWND candidate = stops[(start + i) % stops.size()];
+    if (IsTabStop(*host, candidate)) return candidate;
+  }
+  return nullptr;
+}
+
+void DialogTabKey(HWND dialog, bool previous) {
+  WindowHost* host = GetWindowHost();
+  if (!host) return;
+  const HWND focus = host->GetFocus();
+  const HWND next = GetNextDlgTabItem(dialog, focus, previous);
+  if (!next || next == focus) return;
+  host->SetFocus(next);
+  if (host->GetFocus() == next && WindowWantsKey(next, VK_TAB)) {
+    SendMessageA(next, WM_KEYDOWN, VK_TAB, 1);
   }
 }
 
@@ -102,8 +139,11 @@ INT_PTR CDialog::DoModal() {
     if (item.iconId) control.icon = LoadIconA(nullptr, MAKEINTRESOURCEA(item.iconId));
     host->CreateWindowFor(control);
   }
-  SendMessage(WM_INITDIALOG, 0, 0);
+  const bool focusFirst = SendMessage(WM_INITDIALOG, 0, 0) != 0;
   const HWND window = m_hWnd;
+  if (focusFirst && IsWindow()) {
+    if (const HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) host->SetFocus(first);
+  }
   if (IsWindow()) host->ShowWindow(window, true);
   const int result = host->RunModal(window);
   ForgetSystemMenu(window);

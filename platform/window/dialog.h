@@ -29,12 +29,23 @@ struct DialogBaseUnits {
 DialogBaseUnits MeasureDialogFont(const char* face, int points, int dpi);
 RECT DialogUnitsToPixels(const DialogBaseUnits& base, int x, int y, int cx, int cy);
 
+// The control of the dialog that Tab goes to from the control (Shift+Tab
+// with previous): the next visible, enabled one with WS_TABSTOP (or made
+// focusable) in the order they were made, wrapping around; from null, the
+// first (or last). The control itself when it is the only one; null for none.
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The dialog's keyboard handling of a Tab (Shift+Tab with previous) that
+// the focused control does not want: the focus moves to the next (or
+// previous) control, which takes that Tab as its first if it wants it.
+void DialogTabKey(HWND dialog, bool previous);
+
 class CDialog : public CWnd {
  public:
   explicit CDialog(UINT templateId, CWnd* parent = nullptr);
 
   // Runs the dialog; returns the code given to EndDialog, or -1 when it
-  // could not be made.
+  // could not be made. When OnInitDialog returns true, the first control
+  // Tab stops at takes the focus.
   virtual INT_PTR DoModal();
   void EndDialog(int result);
   BOOL UpdateData(BOOL saveAndValidate = TRUE);

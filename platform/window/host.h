@@ -55,6 +55,9 @@ class WindowHost {
   virtual HWND Parent(HWND window) const = 0;
   virtual HWND ChildById(HWND parent, int id) const = 0;
   virtual int ControlId(HWND window) const = 0;
+  // The windows whose parent it is (null: the top levels), in the order
+  // they were made, which is the order Tab walks a dialog's controls in.
+  virtual std::vector<HWND> Children(HWND parent) const = 0;
 
   virtual DWORD Style(HWND window) const = 0;
   virtual void SetStyle(HWND window, DWORD style) = 0;
@@ -84,7 +87,10 @@ class WindowHost {
   virtual bool KillTimer(HWND window, UINT_PTR id) = 0;
 
   virtual POINT CursorPos() const = 0;
-  // Gives the pointer the cursor's shape (none for null); returns the cursor set before.
+  // Gives the pointer the cursor's shape now (none for null); returns the
+  // cursor set before. The shape lasts until the next move of the pointer
+  // over a window, which sends that window WM_SETCURSOR; its default
+  // processing sets the class cursor of the window under the pointer.
   virtual HCURSOR SetCursor(HCURSOR cursor) = 0;
   virtual COLORREF SysColor(int index) const = 0;
   // A modal box with the text and an OK button; returns the button pressed.
@@ -105,10 +111,11 @@ class WindowHost {
   // Lets a static take the keyboard focus (a tab stop), or not; a focusable
   // window is sent WM_SETFOCUS, WM_KILLFOCUS, WM_GETDLGCODE and WM_KEYDOWN.
   virtual void SetFocusable(HWND /*window*/, bool /*focusable*/) {}
+  virtual bool IsFocusable(HWND /*window*/) const { return false; }
   // Gives the keyboard focus to the window; returns the one that had it.
   virtual HWND SetFocus(HWND /*window*/) { return nullptr; }
   virtual HWND GetFocus() const { return nullptr; }
-  // Whether the key (VK_SHIFT) is held in the key message being delivered.
+  // Whether the key (VK_SHIFT, VK_CONTROL) is held in the key message being delivered.
   virtual bool IsKeyDown(UINT /*virtualKey*/) const { return false; }
 
   // Asked for the tooltip at a point of the window's client area: true and

@@ -1,5 +1,7 @@
 #include "platform/window/host_gtk.h"
 
+#include <X11/extensions/Xfixes.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include "platform/draw/surface_cairo.h"
 #include "platform/draw/text_codec.h"
 #include "platform/shell/shell.h"
+#include "platform/window/classes.h"
+#include "platform/window/dialog.h"
 #include "platform/window/host_records_impl.h"
 #include "platform/window/menu.h"
 #include "platform/window/messages.h"
@@ -34,6 +38,7 @@ struct GtkWindowRecord {
   std::unique_ptr<CairoSurface> surface;
   bool painting = false;
   RECT invalid;
+  bool doubleClickPress = false;  // the button went down as the second press of a double-click
 };
 
 template class RecordHost<GtkWindowRecord>;
@@ -117,34 +122,80 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   return TRUE;
 }
 
-gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+// Whether the event happened in the widget's own windows, not in a child
+// of it from which GTK passed it on.
+bool OwnEvent(GtkWidget* widget, GdkEvent* event) { return gtk_get_event_widget(event) == widget; }
+
+// Every move of the pointer tells the window under it WM_SETCURSOR; statics
+// also hear of the move itself.
+gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data) {
+  if (!OwnEvent(widget, reinterpret_cast<GdkEvent*>(event))) return FALSE;
   auto* window = static_cast<GtkHost::Window*>(data);
   const HWND handle = window->handle;
-  SendMessageA(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle),
-               MAKELPARAM(HTCLIENT, static_cast<WORD>(WM_MOUSEMOVE)));
-  SendMessageA(handle, WM_MOUSEMOVE, 0,
-               MAKELPARAM(static_cast<WORD>(event->x), static_cast<WORD>(event->y)));
+  window->host->PointerMoved();
+  if (window->kind == Kind::Static && GetWindowHost()->IsWindow(handle)) {
+    SendMessageA(handle, WM_MOUSEMOVE, 0,
+                 MAKELPARAM(static_cast<WORD>(event->x), static_cast<WORD>(event->y)));
+  }
   return FALSE;
 }
 
+// Each X window keeps the cursor last set on it, while the platform has one
+// pointer shape: so the window the pointer comes into takes the shape the
+// pointer has, before the window is told of the move.
+gboolean OnEnter(GtkWidget* widget, GdkEventCrossing* event, gpointer data) {
+  if (!OwnEvent(widget, reinterpret_cast<GdkEvent*>(event))) return FALSE;
+  GtkHost* host = static_cast<GtkHost::Window*>(data)->host;
+  host->ShowCursorOn(event->window);
+  host->PointerMoved();
+  return FALSE;
+}
+
+// The pointer left for another program's window or the desktop, whose
+// shape it takes there: the arrow, as far as our windows know.
+gboolean OnTopLevelLeave(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+  if (event->mode == GDK_CROSSING_NORMAL && event->detail != GDK_NOTIFY_INFERIOR) {
+    static_cast<GtkHost::Window*>(data)->host->PointerLeft();
+  }
+  return FALSE;
+}
+
+// Doubles follow the desktop's settings, as GTK's own widgets do.
+DoubleClickTracker g_doubleClicks;
+
+bool CompletesDoubleClick(GtkHost::Window* window, GtkWidget* widget, GdkEventButton* event) {
+  if (!ClassTakesDoubleClicks(window->spec.className)) return false;
+  gint milliseconds = static_cast<gint>(kDoubleClickMilliseconds);
+  gint distance = kDoubleClickDistance;
+  g_object_get(gtk_widget_get_settings(widget), "gtk-double-click-time", &milliseconds,
+               "gtk-double-click-distance", &distance, nullptr);
+  const POINT where{static_cast<LONG>(event->x_root), static_cast<LONG>(event->y_root)};
+  return g_doubleClicks.Press(window->handle, event->time, where,
+                              static_cast<unsigned>(std::max(0, milliseconds)), distance);
+}
+
+// GDK's own double-click events are not used: the class style decides.
 gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer data) {
   if (event->button != 1) return FALSE;
   auto* window = static_cast<GtkHost::Window*>(data);
   const HWND handle = window->handle;
   const LPARAM where = MAKELPARAM(static_cast<WORD>(event->x), static_cast<WORD>(event->y));
   if (event->type == GDK_BUTTON_PRESS) {
-    SendMessageA(handle, WM_LBUTTONDOWN, 0, where);
+    window->doubleClickPress = CompletesDoubleClick(window, widget, event);
+    SendMessageA(handle, window->doubleClickPress ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 0, where);
     return TRUE;
   }
   if (event->type != GDK_BUTTON_RELEASE) return FALSE;
+  const bool doubleClick = window->doubleClickPress;
   SendMessageA(handle, WM_LBUTTONUP, 0, where);
   const bool inside = event->x >= 0 && event->y >= 0 &&
                       event->x < gtk_widget_get_allocated_width(widget) &&
                       event->y < gtk_widget_get_allocated_height(widget);
   GtkHost* host = window->host;
   if (inside && host->IsWindow(handle) && (host->Style(handle) & SS_NOTIFY)) {
+    const WORD code = static_cast<WORD>(doubleClick ? STN_DBLCLK : STN_CLICKED);
     SendMessageA(host->Parent(handle), WM_COMMAND,
-                 MAKEWPARAM(static_cast<WORD>(host->ControlId(handle)), STN_CLICKED),
+                 MAKEWPARAM(static_cast<WORD>(host->ControlId(handle)), code),
                  reinterpret_cast<LPARAM>(handle));
   }
   return TRUE;
@@ -157,12 +208,27 @@ void OnClicked(GtkButton*, gpointer data) {
                reinterpret_cast<LPARAM>(window->handle));
 }
 
+// Types into the edit box as a key would: the selection gives way.
+void TypeInto(GtkWidget* view, const char* text) {
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+  const gboolean editable = gtk_text_view_get_editable(GTK_TEXT_VIEW(view));
+  gtk_text_buffer_delete_selection(buffer, TRUE, editable);
+  gtk_text_buffer_insert_interactive_at_cursor(buffer, text, -1, editable);
+  gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(view), gtk_text_buffer_get_insert(buffer));
+}
+
 // The edit box does not want Enter: it presses the default button, and
-// Ctrl+Enter types the line break.
+// Ctrl+Enter types the line break. In a dialog Tab moves the focus, and
+// Ctrl+Tab, which the dialog leaves to the edit box, types the tab.
 gboolean OnEditKey(GtkWidget* view, GdkEventKey* event, gpointer) {
+  const bool control = (event->state & GDK_CONTROL_MASK) != 0;
+  if (event->keyval == GDK_KEY_Tab && control) {
+    TypeInto(view, "\t");
+    return TRUE;
+  }
   if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter) return FALSE;
-  if (event->state & GDK_CONTROL_MASK) {
-    gtk_text_buffer_insert_at_cursor(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), "\n", 1);
+  if (control) {
+    TypeInto(view, "\n");
   } else if (GtkWindow* top = TopLevelOf(view)) {
     gtk_window_activate_default(top);
   }
@@ -215,7 +281,8 @@ void OnMenuItem(GtkMenuItem*, gpointer data) {
   SendMessageA(command->window, WM_SYSCOMMAND, command->id, 0);
 }
 
-// The window menu: "Close" and what the program appended.
+// The window menu: the entries GetSystemMenu holds (Move, Size as the
+// window's styles allow, Close) and what the program appended.
 void PopUpWindowMenu(GtkHost::Window* window) {
   GtkWidget* menu = gtk_menu_new();
   for (const MenuItem& item : MenuItems(GetSystemMenu(window->handle, FALSE))) {
@@ -253,11 +320,25 @@ void OnMenuButton(GtkButton*, gpointer data) {
   PopUpWindowMenu(static_cast<GtkHost::Window*>(data));
 }
 
-// Alt+Space opens the window menu; Escape cancels a dialog.
+bool IsTabKey(guint keyval) {
+  return keyval == GDK_KEY_Tab || keyval == GDK_KEY_ISO_Left_Tab || keyval == GDK_KEY_KP_Tab;
+}
+
+// Alt+Space opens the window menu; Escape cancels a dialog. A Tab the
+// focused control of a dialog does not want is the dialog's: it moves the
+// focus along the dialog's controls (Shift+Tab back), as the platform's
+// dialog manager does; the edit box wants Ctrl+Tab.
 gboolean OnTopLevelKey(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* window = static_cast<GtkHost::Window*>(data);
   if (event->keyval == GDK_KEY_space && (event->state & GDK_MOD1_MASK)) {
     PopUpWindowMenu(window);
+    return TRUE;
+  }
+  if (IsTabKey(event->keyval) && window->spec.className == "#dialog" &&
+      !(event->state & GDK_MOD1_MASK)) {
+    const HWND focus = window->host->GetFocus();
+    if (focus && WindowWantsKey(focus, VK_TAB)) return FALSE;
+    DialogTabKey(window->handle, (event->state & GDK_SHIFT_MASK) != 0);
     return TRUE;
   }
   if (event->keyval == GDK_KEY_Escape && window->spec.className == "#dialog") {
@@ -285,10 +366,6 @@ struct TabFrom {
 };
 TabFrom g_tabFrom;
 
-bool IsTabKey(guint keyval) {
-  return keyval == GDK_KEY_Tab || keyval == GDK_KEY_ISO_Left_Tab || keyval == GDK_KEY_KP_Tab;
-}
-
 UINT VirtualKeyOf(guint keyval) {
   if (IsTabKey(keyval)) return VK_TAB;
   switch (keyval) {
@@ -309,17 +386,12 @@ UINT VirtualKeyOf(guint keyval) {
   }
 }
 
-bool WantsKey(HWND window, UINT key) {
-  const LRESULT code = SendMessageA(window, WM_GETDLGCODE, key, 0);
-  return (code & DLGC_WANTALLKEYS) || (key == VK_TAB && (code & DLGC_WANTTAB));
-}
-
 // A key the static does not want goes on to the window: a Tab then moves the focus.
 gboolean OnStaticKey(GtkWidget*, GdkEventKey* event, gpointer data) {
   const HWND handle = static_cast<HWND>(data);
   const UINT key = VirtualKeyOf(event->keyval);
   if (!key || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) return FALSE;
-  if (!WantsKey(handle, key)) {
+  if (!WindowWantsKey(handle, key)) {
     if (key == VK_TAB) g_tabFrom = TabFrom{handle, event->time};
     return FALSE;
   }
@@ -341,7 +413,7 @@ gboolean OnStaticFocus(GtkWidget* widget, GtkDirectionType direction, gpointer d
     if (event) gdk_event_free(event);
   }
   gtk_widget_grab_focus(widget);
-  if (byTab && GetWindowHost()->IsWindow(handle) && WantsKey(handle, VK_TAB)) {
+  if (byTab && GetWindowHost()->IsWindow(handle) && WindowWantsKey(handle, VK_TAB)) {
     SendMessageA(handle, WM_KEYDOWN, VK_TAB, 1);
   }
   return TRUE;
@@ -449,10 +521,13 @@ std::unique_ptr<GtkHost> GtkHost::OpenOrExit(int* argc, char*** argv) {
   return host;
 }
 
-GtkHost::GtkHost() = default;
+GtkHost::GtkHost() : m_cursor(LoadCursorA(nullptr, IDC_ARROW)) {}
 
 GtkHost::~GtkHost() {
   while (!m_windows.empty()) DestroyWindow(m_windows.begin()->second->handle);
+  for (auto& entry : m_gdkCursors) {
+    if (entry.second) g_object_unref(entry.second);
+  }
   if (GetWindowHost() == this) SetWindowHost(nullptr);
 }
 
@@ -486,6 +561,7 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
     g_signal_connect(w->fixed, "size-allocate", G_CALLBACK(OnAllocate), w);
     g_signal_connect(w->outer, "delete-event", G_CALLBACK(OnDelete), w);
     g_signal_connect(w->outer, "key-press-event", G_CALLBACK(OnTopLevelKey), w);
+    g_signal_connect(w->outer, "leave-notify-event", G_CALLBACK(OnTopLevelLeave), w);
     gtk_widget_show(w->fixed);
     if (spec.className == "#dialog" && (spec.style & WS_SYSMENU)) {
       GtkWidget* bar = gtk_header_bar_new();
@@ -513,7 +589,6 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
         w->inner, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
     g_signal_connect(w->inner, "draw", G_CALLBACK(OnDraw), w);
     g_signal_connect(w->inner, "size-allocate", G_CALLBACK(OnAllocate), w);
-    g_signal_connect(w->inner, "motion-notify-event", G_CALLBACK(OnMotion), w);
     g_signal_connect(w->inner, "button-press-event", G_CALLBACK(OnButton), w);
     g_signal_connect(w->inner, "button-release-event", G_CALLBACK(OnButton), w);
     // Keys and focus reach only statics made focusable; right clicks reach all.
@@ -549,6 +624,10 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
   } else {
     return nullptr;
   }
+  // The client area tells every move of the pointer over it.
+  gtk_widget_add_events(w->inner, GDK_POINTER_MOTION_MASK | GDK_ENTER_NOTIFY_MASK);
+  g_signal_connect(w->inner, "motion-notify-event", G_CALLBACK(OnMotion), w);
+  g_signal_connect(w->inner, "enter-notify-event", G_CALLBACK(OnEnter), w);
 
   if (topLevel && !spec.fontFace.empty() && spec.fontPixels > 0) {
     gtk_style_context_add_class(gtk_widget_get_style_context(w->outer),
@@ -571,7 +650,7 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
 void GtkHost::DestroyWindow(HWND window) {
   Window* record = Find(window);
   if (!record) return;
-  for (HWND child : ChildrenOf(window)) DestroyWindow(child);
+  for (HWND child : Children(window)) DestroyWindow(child);
   SendMessageA(window, WM_DESTROY, 0, 0);
   for (auto it = m_timers.begin(); it != m_timers.end();) {
     if (it->first.first == window) {
@@ -772,21 +851,66 @@ POINT GtkHost::CursorPos() const {
   return point;
 }
 
+// The platform has one pointer shape, which the pointer carries from
+// window to window; X gives each window a cursor of its own. So the shape
+// goes to the client area under the pointer now, and to each one the
+// pointer enters; the frame and the title bar keep the desktop's shapes.
+// Over another program's window the pointer has that window's shape, from
+// its next move on: as far as our windows know, the arrow.
 HCURSOR GtkHost::SetCursor(HCURSOR cursor) {
   const HCURSOR previous = m_cursor;
-  m_cursor = cursor;
+  GdkWindow* under = GdkWindowUnderPointer();
+  m_cursor = under ? cursor : LoadCursorA(nullptr, IDC_ARROW);
+  if (under) ShowCursorOn(under);
+  return previous;
+}
+
+GdkWindow* GtkHost::GdkWindowUnderPointer() const {
   GdkDisplay* display = gdk_display_get_default();
-  const char* shape = cursor ? CursorShapeName(cursor) : nullptr;
-  GdkCursor* gdkCursor = display && shape ? gdk_cursor_new_from_name(display, shape) : nullptr;
-  // The pointer shape belongs to the window under the pointer, as on the platform
-  // where one cursor follows the mouse.
   GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
   GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-  GdkWindow* under =
-      pointer ? gdk_device_get_window_at_position(pointer, nullptr, nullptr) : nullptr;
-  if (under) gdk_window_set_cursor(under, gdkCursor);
-  if (gdkCursor) g_object_unref(gdkCursor);
-  return previous;
+  return pointer ? gdk_device_get_window_at_position(pointer, nullptr, nullptr) : nullptr;
+}
+
+GtkHost::Window* GtkHost::ClientOf(GdkWindow* window) const {
+  gpointer widget = nullptr;
+  if (window) gdk_window_get_user_data(window, &widget);
+  for (const auto& entry : m_windows) {
+    if (widget && entry.second->inner == widget) return entry.second.get();
+  }
+  return nullptr;
+}
+
+void GtkHost::ShowCursorOn(GdkWindow* window) {
+  if (ClientOf(window)) gdk_window_set_cursor(window, GdkCursorFor(m_cursor));
+}
+
+// Asked where the pointer is now, since GTK may hand a move to the window
+// the pointer was over when it left.
+void GtkHost::PointerMoved() {
+  if (const Window* under = ClientOf(GdkWindowUnderPointer())) {
+    SendMessageA(under->handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(under->handle),
+                 MAKELPARAM(HTCLIENT, static_cast<WORD>(WM_MOUSEMOVE)));
+  }
+}
+
+void GtkHost::PointerLeft() { m_cursor = LoadCursorA(nullptr, IDC_ARROW); }
+
+// A null cursor hides the pointer, as on the platform. Each shape is made
+// once and named for XFixes, as Xcursor names the cursors it loads, so that
+// tools that read the pointer's shape (recorders, magnifiers) know it.
+GdkCursor* GtkHost::GdkCursorFor(HCURSOR cursor) {
+  const char* shape = cursor ? CursorShapeName(cursor) : "none";
+  if (!shape) return nullptr;
+  GdkCursor*& made = m_gdkCursors[shape];
+  GdkDisplay* display = gdk_display_get_default();
+  if (made || !display) return made;
+  made = gdk_cursor_new_from_name(display, shape);
+  if (made && GDK_IS_X11_DISPLAY(display)) {
+    XFixesSetCursorName(gdk_x11_display_get_xdisplay(display), gdk_x11_cursor_get_xcursor(made),
+                        shape);
+  }
+  return made;
 }
 
 COLORREF GtkHost::SysColor(int index) const {
@@ -837,10 +961,37 @@ LRESULT GtkHost::DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       if (record && record->kind == Kind::TopLevel)
         SetIcon(*record, wParam == ICON_BIG, reinterpret_cast<HICON>(lParam));
       return 0;
+    case WM_SETCURSOR:
+      return SetCursorByDefault(window, wParam, lParam);
+    case WM_GETDLGCODE:
+      return DialogCodeByDefault(window, wParam);
+    case WM_SYSCOMMAND:
+      if (record && record->kind == Kind::TopLevel && BeginMoveOrSize(*record, wParam & 0xFFF0)) {
+        return 0;
+      }
+      CloseByDefault(window, message, wParam);
+      return 0;
     default:
       CloseByDefault(window, message, wParam);
       return 0;
   }
+}
+
+// The window manager moves or sizes the window from the keyboard (button
+// 0), as the platform does after these entries: the arrow keys or the
+// mouse move the window or its edge, Enter ends, Escape goes back.
+bool GtkHost::BeginMoveOrSize(Window& window, WPARAM command) {
+  if (command != SC_MOVE && command != SC_SIZE) return false;
+  if (!gtk_widget_get_realized(window.outer)) return true;
+  const POINT at = CursorPos();
+  const guint32 time = gtk_get_current_event_time();
+  if (command == SC_MOVE) {
+    gtk_window_begin_move_drag(GTK_WINDOW(window.outer), 0, at.x, at.y, time);
+  } else {
+    gtk_window_begin_resize_drag(GTK_WINDOW(window.outer), GDK_WINDOW_EDGE_SOUTH_EAST, 0, at.x,
+                                 at.y, time);
+  }
+  return true;
 }
 
 void GtkHost::SetIcon(Window& window, bool big, HICON icon) {
@@ -873,6 +1024,11 @@ void GtkHost::SetFocusable(HWND window, bool focusable) {
   if (record && record->kind == Kind::Static) gtk_widget_set_can_focus(record->inner, focusable);
 }
 
+bool GtkHost::IsFocusable(HWND window) const {
+  const Window* record = Find(window);
+  return record && record->kind == Kind::Static && gtk_widget_get_can_focus(record->inner);
+}
+
 HWND GtkHost::SetFocus(HWND window) {
   const HWND previous = GetFocus();
   if (Window* record = Find(window)) gtk_widget_grab_focus(record->inner);
@@ -893,14 +1049,14 @@ HWND GtkHost::GetFocus() const {
 }
 
 bool GtkHost::IsKeyDown(UINT virtualKey) const {
-  if (virtualKey != VK_SHIFT) return false;
+  if (virtualKey != VK_SHIFT && virtualKey != VK_CONTROL) return false;
   GdkModifierType state = GdkModifierType(0);
   if (!gtk_get_current_event_state(&state)) {
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return false;
     state = GdkModifierType(gdk_keymap_get_modifier_state(gdk_keymap_get_for_display(display)));
   }
-  return (state & GDK_SHIFT_MASK) != 0;
+  return (state & (virtualKey == VK_SHIFT ? GDK_SHIFT_MASK : GDK_CONTROL_MASK)) != 0;
 }
 
 void GtkHost::SetTooltipProvider(HWND window, TooltipProvider provider) {

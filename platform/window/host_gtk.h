@@ -12,6 +12,10 @@
 #include "platform/window/host_records.h"
 
 struct GtkWindowRecord;  // the record of one window, used by the signal handlers
+struct _GdkCursor;
+struct _GdkWindow;
+using GdkCursor = _GdkCursor;
+using GdkWindow = _GdkWindow;
 
 class GtkHost : public RecordHost<GtkWindowRecord> {
  public:
@@ -47,6 +51,7 @@ class GtkHost : public RecordHost<GtkWindowRecord> {
   int RunModal(HWND window) override;
   void QuitModal(HWND window, int code) override;
   void SetFocusable(HWND window, bool focusable) override;
+  bool IsFocusable(HWND window) const override;
   HWND SetFocus(HWND window) override;
   HWND GetFocus() const override;
   bool IsKeyDown(UINT virtualKey) const override;
@@ -56,13 +61,27 @@ class GtkHost : public RecordHost<GtkWindowRecord> {
 
   using Window = GtkWindowRecord;
 
+  // Gives a window of ours that the pointer came into the shape the
+  // pointer has; for the signal handlers.
+  void ShowCursorOn(GdkWindow* window);
+  // The pointer moved: the window under it is sent WM_SETCURSOR.
+  void PointerMoved();
+  // The pointer went to a window not ours.
+  void PointerLeft();
+
  private:
   GtkHost();
   void SetIcon(Window& window, bool big, HICON icon);
+  bool BeginMoveOrSize(Window& window, WPARAM command);
+  GdkCursor* GdkCursorFor(HCURSOR cursor);
+  GdkWindow* GdkWindowUnderPointer() const;
+  // The window whose client area the GDK window is, or null.
+  Window* ClientOf(GdkWindow* window) const;
 
   int m_dpi = 96;
   std::map<std::pair<HWND, UINT_PTR>, unsigned> m_timers;
-  HCURSOR m_cursor = nullptr;
+  HCURSOR m_cursor;                                // the pointer's shape, the arrow at first
+  std::map<std::string, GdkCursor*> m_gdkCursors;  // by shape name
   std::map<HWND, int> m_modalResults;
   std::map<HWND, unsigned long> m_tooltipHandlers;  // each static's query-tooltip handler
 };

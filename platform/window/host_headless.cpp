@@ -5,6 +5,8 @@
 #include "platform/core/rect.h"
 #include "platform/draw/surface_cairo.h"
 #include "platform/draw/surface_fixed.h"
+#include "platform/shell/shell.h"
+#include "platform/window/dialog.h"
 #include "platform/window/host_records_impl.h"
 #include "platform/window/messages.h"
 #include "platform/window/wnd.h"
@@ -21,7 +23,17 @@ struct HeadlessWindowRecord {
 
 template class RecordHost<HeadlessWindowRecord>;
 
-HeadlessHost::HeadlessHost(Surfaces surfaces, int dpi) : m_surfaces(surfaces), m_dpi(dpi) {}
+namespace {
+
+// Top levels may have an owner as their parent; they still stand on their own.
+bool IsTopLevel(const HeadlessWindowRecord& record) {
+  return record.spec.className == "#frame" || record.spec.className == "#dialog";
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(Surfaces surfaces, int dpi)
+    : m_surfaces(surfaces), m_dpi(dpi), m_currentCursor(LoadCursorA(nullptr, IDC_ARROW)) {}
 
 HeadlessHost::~HeadlessHost() {
   if (GetWindowHost() == this) SetWindowHost(nullptr);
@@ -40,7 +52,7 @@ HWND HeadlessHost::CreateWindowFor(const WindowSpec& spec) {
 void HeadlessHost::DestroyWindow(HWND window) {
   Window* record = Find(window);
   if (!record) return;
-  for (HWND child : ChildrenOf(window)) DestroyWindow(child);
+  for (HWND child : Children(window)) DestroyWindow(child);
   SendMessageA(window, WM_DESTROY, 0, 0);
   for (auto it = m_timers.begin(); it != m_timers.end();) {
     it = it->first.first == window ? m_timers.erase(it) : std::next(it);
@@ -53,8 +65,6 @@ void HeadlessHost::DestroyWindow(HWND window) {
   auto modal = m_modalResults.find(window);
   if (modal == m_modalResults.end()) m_modalResults[window] = IDCANCEL;
 }
-
-std::vector<HWND> HeadlessHost::Children(HWND parent) const { return ChildrenOf(parent); }
 
 const WindowSpec* HeadlessHost::Spec(HWND window) const {
   const Window* record = Find(window);
@@ -191,16 +201,63 @@ void HeadlessHost::PaintPending() {
   }
 }
 
+HWND HeadlessHost::WindowFromPoint(POINT point) const {
+  const auto contains = [&](HWND window) {
+    const Window* record = Find(window);
+    const RECT rect = WindowRect(window);
+    return record && record->visible && PtInRect(&rect, point);
+  };
+  HWND found = nullptr;
+  for (auto it = m_windows.rbegin(); it != m_windows.rend() && !found; ++it) {
+    const Window& record = *it->second;
+    if ((IsTopLevel(record) || !record.spec.parent) && contains(record.handle)) {
+      found = record.handle;
+    }
+  }
+  for (HWND inside = found; inside;) {
+    found = inside;
+    inside = nullptr;
+    for (HWND child : Children(found)) {
+      if (!IsTopLevel(*Find(child)) && contains(child)) {
+        inside = child;
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+HWND HeadlessHost::MoveMouse(POINT point) {
+  m_cursor = point;
+  const HWND under = WindowFromPoint(point);
+  if (!under) {
+    m_currentCursor = LoadCursorA(nullptr, IDC_ARROW);
+    return nullptr;
+  }
+  SendMessageA(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+               MAKELPARAM(HTCLIENT, static_cast<WORD>(WM_MOUSEMOVE)));
+  const POINT origin = ClientOrigin(under);
+  SendMessageA(
+      under, WM_MOUSEMOVE, 0,
+      MAKELPARAM(static_cast<WORD>(point.x - origin.x), static_cast<WORD>(point.y - origin.y)));
+  return under;
+}
+
 void HeadlessHost::Click(HWND window) {
   Window* record = Find(window);
   if (!record) return;
-  SendMessageA(window, WM_LBUTTONDOWN, 0, 0);
+  const bool doubleClick =
+      ClassTakesDoubleClicks(record->spec.className) &&
+      m_doubleClicks.Press(window, m_now, m_cursor, kDoubleClickMilliseconds, kDoubleClickDistance);
+  SendMessageA(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 0, 0);
   SendMessageA(window, WM_LBUTTONUP, 0, 0);
+  if (!(record = Find(window))) return;
   const bool notifies = record->spec.className == "button" ||
                         (record->spec.className == "static" && (record->spec.style & SS_NOTIFY));
   if (notifies && record->spec.parent) {
-    const WORD code =
-        static_cast<WORD>(record->spec.className == "button" ? BN_CLICKED : STN_CLICKED);
+    const WORD code = static_cast<WORD>(record->spec.className == "button" ? BN_CLICKED
+                                        : doubleClick                      ? STN_DBLCLK
+                                                                           : STN_CLICKED);
     SendMessageA(record->spec.parent, WM_COMMAND,
                  MAKEWPARAM(static_cast<WORD>(record->spec.id), code),
                  reinterpret_cast<LPARAM>(window));
@@ -265,6 +322,20 @@ LRESULT HeadlessHost::DefWindowProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_SETICON:
       (wParam == ICON_BIG ? bigIcons : smallIcons)[window] = reinterpret_cast<HICON>(lParam);
       return 0;
+    case WM_SETCURSOR:
+      return SetCursorByDefault(window, wParam, lParam);
+    case WM_GETDLGCODE:
+      return DialogCodeByDefault(window, wParam);
+    case WM_KEYDOWN:  // an edit box types the tab it asked for
+      if (record && record->spec.className == "edit" && wParam == VK_TAB) record->spec.text += '\t';
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MOVE || (wParam & 0xFFF0) == SC_SIZE) {
+        moveSizeStarts.emplace_back(window, static_cast<UINT>(wParam & 0xFFF0));
+        return 0;
+      }
+      CloseByDefault(window, message, wParam);
+      return 0;
     default:
       CloseByDefault(window, message, wParam);
       return 0;
@@ -313,27 +384,31 @@ HWND HeadlessHost::SetFocus(HWND window) {
 }
 
 bool HeadlessHost::IsKeyDown(UINT virtualKey) const {
-  return virtualKey == VK_SHIFT && m_shiftDown;
+  return (virtualKey == VK_SHIFT && m_shiftDown) || (virtualKey == VK_CONTROL && m_controlDown);
 }
 
-bool HeadlessHost::PressKey(UINT virtualKey, bool shift) {
+bool HeadlessHost::PressKey(UINT virtualKey, bool shift, bool control) {
   struct Restore {
     bool& flag;
     bool saved;
     ~Restore() { flag = saved; }
-  } restore{m_shiftDown, m_shiftDown};
+  } restoreShift{m_shiftDown, m_shiftDown}, restoreControl{m_controlDown, m_controlDown};
   m_shiftDown = shift;
+  m_controlDown = control;
   const HWND window = m_focus;
   if (!window) return false;
-  const auto wants = [&](HWND target) {
-    const LRESULT code = SendMessageA(target, WM_GETDLGCODE, virtualKey, 0);
-    return (code & DLGC_WANTALLKEYS) || (virtualKey == VK_TAB && (code & DLGC_WANTTAB));
-  };
+  const auto wants = [&](HWND target) { return WindowWantsKey(target, virtualKey); };
   if (wants(window)) {
     SendMessageA(window, WM_KEYDOWN, virtualKey, 1);
     return true;
   }
   if (virtualKey != VK_TAB) return false;
+  HWND top = window;
+  while (Parent(top) && !IsTopLevel(*Find(top))) top = Parent(top);
+  if (Find(top)->spec.className == "#dialog") {
+    DialogTabKey(top, shift);
+    return false;
+  }
   // The focusable windows in the order they were made, as GTK's focus chain.
   std::vector<HWND> chain;
   for (const auto& entry : m_windows) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/window/classes.h"
 #include "platform/window/host_records.h"
 
 struct HeadlessWindowRecord;
@@ -38,7 +39,18 @@ class HeadlessHost : public RecordHost<HeadlessWindowRecord> {
   ~HeadlessHost() override;
 
   // Test controls.
+  // Puts the mouse at a point on the screen without telling any window.
   void SetCursorPos(POINT point) { m_cursor = point; }
+  // Moves the mouse to a point on the screen as a user would: the window
+  // under it gets WM_SETCURSOR, then WM_MOUSEMOVE. Outside every window the
+  // pointer is over the desktop, which shows the arrow. Returns the window
+  // under the point, or null.
+  HWND MoveMouse(POINT point);
+  // The deepest visible window at a point on the screen: the top level made
+  // last, and within it the first child made, as the platform's z-order.
+  HWND WindowFromPoint(POINT point) const;
+  // The shape the pointer has now.
+  HCURSOR CurrentCursor() const { return m_currentCursor; }
   // Fires every timer that falls due within the time, in order.
   void Advance(UINT milliseconds);
   unsigned long long Now() const { return m_now; }
@@ -46,11 +58,12 @@ class HeadlessHost : public RecordHost<HeadlessWindowRecord> {
   void PaintPending();
   // A left click at the current cursor position on the window: a static with
   // SS_NOTIFY tells its parent (STN_CLICKED); a button tells it BN_CLICKED.
+  // A static's click soon after another at the same place, on the virtual
+  // clock, is the second of a double-click: WM_LBUTTONDBLCLK in place of
+  // WM_LBUTTONDOWN, and STN_DBLCLK in place of STN_CLICKED.
   void Click(HWND window);
   Surface* SurfaceOf(HWND window);
   void SetSysColor(int index, COLORREF colour) { m_colours[index] = colour; }
-  // The children of a window (null: the top levels) in the order they were made.
-  std::vector<HWND> Children(HWND parent) const;
   // What the window is now: class, text, style, rectangle as given (not
   // clamped), id, font and icon. Null for no window.
   const WindowSpec* Spec(HWND window) const;
@@ -60,11 +73,12 @@ class HeadlessHost : public RecordHost<HeadlessWindowRecord> {
 
   // A key pressed while the focused window has the focus, delivered as GTK
   // does: the window is asked with WM_GETDLGCODE and gets WM_KEYDOWN if it
-  // wants the key. A Tab it does not want moves the focus to the next
-  // focusable window (Shift: the previous), which takes that Tab as its
-  // first; with no other, the focus leaves the window and comes back.
-  // Returns whether a window took the key.
-  bool PressKey(UINT virtualKey, bool shift = false);
+  // wants the key. In a dialog a Tab it does not want goes to the dialog's
+  // keyboard handling (DialogTabKey). Elsewhere such a Tab moves the focus
+  // to the next focusable window (Shift: the previous), which takes that
+  // Tab as its first; with no other, the focus leaves the window and comes
+  // back. Returns whether a window took the key.
+  bool PressKey(UINT virtualKey, bool shift = false, bool control = false);
   // A right click at the cursor position: the buttons, then WM_CONTEXTMENU
   // with that position on the screen.
   void RightClick(HWND window);
@@ -77,7 +91,6 @@ class HeadlessHost : public RecordHost<HeadlessWindowRecord> {
   // point of its client area; nothing without a provider.
   Tooltip QueryTooltip(HWND window, POINT client);
   bool HasTooltipProvider(HWND window) const;
-  bool IsFocusable(HWND window) const;
   struct Menu {
     HWND owner;
     POINT screen;
@@ -89,6 +102,10 @@ class HeadlessHost : public RecordHost<HeadlessWindowRecord> {
   std::vector<std::string> clipboard;  // every text put on it, in order
   // Every change of the focus: the window that lost it, the one that got it.
   std::vector<std::pair<HWND, HWND>> focusChanges;
+
+  // Every move or size of a top level begun from its window menu: the
+  // window and SC_MOVE or SC_SIZE. A desktop's window manager would take over.
+  std::vector<std::pair<HWND, UINT>> moveSizeStarts;
 
   std::vector<Invalidation> invalidations;
   std::vector<HCURSOR> cursorChanges;
@@ -123,6 +140,7 @@ class HeadlessHost : public RecordHost<HeadlessWindowRecord> {
   int RunModal(HWND window) override;
   void QuitModal(HWND window, int code) override;
   void SetFocusable(HWND window, bool focusable) override;
+  bool IsFocusable(HWND window) const override;
   HWND SetFocus(HWND window) override;
   HWND GetFocus() const override { return m_focus; }
   bool IsKeyDown(UINT virtualKey) const override;
@@ -143,11 +161,13 @@ class HeadlessHost : public RecordHost<HeadlessWindowRecord> {
   std::map<std::pair<HWND, UINT_PTR>, Timer> m_timers;
   unsigned long long m_now = 0;
   POINT m_cursor;
-  HCURSOR m_currentCursor = nullptr;
+  HCURSOR m_currentCursor;
   std::map<int, COLORREF> m_colours;
   std::map<HWND, int> m_modalResults;
   HWND m_focus = nullptr;
   bool m_shiftDown = false;
+  bool m_controlDown = false;
+  DoubleClickTracker m_doubleClicks;
   std::map<HWND, bool> m_focusable;
   std::map<HWND, TooltipProvider> m_tooltips;
 };

@@ -20,6 +20,7 @@ class RecordHost : public WindowHost {
   int ControlId(HWND window) const override;
   DWORD Style(HWND window) const override;
   void SetStyle(HWND window, DWORD style) override;
+  std::vector<HWND> Children(HWND parent) const override;
 
  protected:
   Record* Find(HWND window) const;
@@ -27,12 +28,16 @@ class RecordHost : public WindowHost {
   HWND NewHandle() { return reinterpret_cast<HWND>(m_next++); }
   void Keep(std::unique_ptr<Record> record);
   void Forget(HWND window) { m_windows.erase(reinterpret_cast<std::uintptr_t>(window)); }
-  // The windows whose parent it is, in the order they were made.
-  std::vector<HWND> ChildrenOf(HWND parent) const;
   // The default processing every host gives the same way: the window menu's
   // Close sends WM_CLOSE, and WM_CLOSE destroys the window. False for
   // every other message.
   bool CloseByDefault(HWND window, UINT message, WPARAM wParam);
+  // WM_SETCURSOR: a child's parent may set the cursor first (true ends
+  // it); else the class cursor of the window under the pointer (wParam).
+  LRESULT SetCursorByDefault(HWND window, WPARAM wParam, LPARAM lParam);
+  // WM_GETDLGCODE: a multi-line edit box wants Ctrl+Tab, which types a tab
+  // into it, and leaves Tab to the dialog; other windows want no key.
+  LRESULT DialogCodeByDefault(HWND window, WPARAM key);
 
   std::map<std::uintptr_t, std::unique_ptr<Record>> m_windows;
 

@@ -2,6 +2,7 @@
 // instantiates it with its complete record type.
 #pragma once
 
+#include "platform/window/classes.h"
 #include "platform/window/host_records.h"
 #include "platform/window/messages.h"
 
@@ -56,7 +57,7 @@ void RecordHost<Record>::Keep(std::unique_ptr<Record> record) {
 }
 
 template <typename Record>
-std::vector<HWND> RecordHost<Record>::ChildrenOf(HWND parent) const {
+std::vector<HWND> RecordHost<Record>::Children(HWND parent) const {
   std::vector<HWND> children;
   for (const auto& entry : m_windows) {
     if (entry.second->spec.parent == parent) children.push_back(entry.second->handle);
@@ -75,4 +76,27 @@ bool RecordHost<Record>::CloseByDefault(HWND window, UINT message, WPARAM wParam
     return true;
   }
   return false;
+}
+
+template <typename Record>
+LRESULT RecordHost<Record>::SetCursorByDefault(HWND window, WPARAM wParam, LPARAM lParam) {
+  const HWND parent = Parent(window);
+  if ((Style(window) & WS_CHILD) && parent && SendMessageA(parent, WM_SETCURSOR, wParam, lParam)) {
+    return TRUE;
+  }
+  const Record* under = LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT
+                            ? Find(reinterpret_cast<HWND>(wParam))
+                            : nullptr;
+  const HCURSOR cursor = under ? ClassCursor(under->spec.className) : nullptr;
+  if (!cursor) return FALSE;
+  SetCursor(cursor);
+  return TRUE;
+}
+
+template <typename Record>
+LRESULT RecordHost<Record>::DialogCodeByDefault(HWND window, WPARAM key) {
+  const Record* record = Find(window);
+  const bool multiLineEdit =
+      record && record->spec.className == "edit" && (record->spec.style & ES_MULTILINE);
+  return multiLineEdit && key == VK_TAB && IsKeyDown(VK_CONTROL) ? DLGC_WANTTAB : 0;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/window/host.h"
 #include "platform/window/messages.h"
 
 namespace {
@@ -19,7 +20,18 @@ Menus& All() {
   return menus;
 }
 
-std::vector<MenuItem> FirstState() { return {MenuItem{MF_STRING, SC_CLOSE, "&Close"}}; }
+// As the platform makes it for a window with a caption and a window menu
+// but no minimise or maximise box: Move, Size when it has a sizing frame,
+// a separator, Close.
+std::vector<MenuItem> FirstState(HWND window) {
+  WindowHost* host = GetWindowHost();
+  const bool sizable = host && (host->Style(window) & WS_THICKFRAME);
+  std::vector<MenuItem> items{MenuItem{MF_STRING, SC_MOVE, "&Move"}};
+  if (sizable) items.push_back(MenuItem{MF_STRING, SC_SIZE, "&Size"});
+  items.push_back(MenuItem{MF_SEPARATOR, 0, ""});
+  items.push_back(MenuItem{MF_STRING, SC_CLOSE, "&Close"});
+  return items;
+}
 
 }  // namespace
 
@@ -29,10 +41,10 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
   if (it == menus.ofWindow.end()) {
     const HMENU menu = reinterpret_cast<HMENU>(menus.next++);
     it = menus.ofWindow.emplace(window, menu).first;
-    menus.items[menu] = FirstState();
+    menus.items[menu] = FirstState(window);
   }
   if (revert) {
-    menus.items[it->second] = FirstState();
+    menus.items[it->second] = FirstState(window);
     return nullptr;
   }
   return it->second;

@@ -1,6 +1,6 @@
-// Menus as data: the window menu of each top level holds "Close" and what
-// the program appends; a host shows it and sends the chosen command as
-// WM_SYSCOMMAND.
+// Menus as data: the window menu of each top level holds "Move", "Size"
+// (with a sizing frame), a separator and "Close", then what the program
+// appends; a host shows it and sends the chosen command as WM_SYSCOMMAND.
 #pragma once
 
 #include <string>
@@ -20,8 +20,9 @@ struct MenuItem {
   std::string text;  // single-byte, '&' marking the mnemonic
 };
 
-// The window's menu, made on first use with its "Close" entry. With revert,
-// the menu goes back to that first state and null is returned.
+// The window's menu, made on first use with its first entries, from the
+// window's styles then. With revert, the menu goes back to that first state
+// and null is returned.
 HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
 // The entries, or none for an unknown menu.

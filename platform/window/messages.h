@@ -35,6 +35,8 @@ constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+// The second press of a double-click, in place of its WM_LBUTTONDOWN.
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_USER = 0x0400;
@@ -47,6 +49,7 @@ constexpr UINT SIZE_MINIMIZED = 1;
 constexpr UINT SIZE_MAXIMIZED = 2;
 
 constexpr UINT STN_CLICKED = 0;
+constexpr UINT STN_DBLCLK = 1;
 constexpr UINT BN_CLICKED = 0;
 
 // Answers to WM_GETDLGCODE: the window wants Tab, or the key it was asked about.
@@ -57,11 +60,14 @@ constexpr UINT DLGC_WANTALLKEYS = 0x0004;
 constexpr UINT VK_TAB = 0x09;
 constexpr UINT VK_RETURN = 0x0D;
 constexpr UINT VK_SHIFT = 0x10;
+constexpr UINT VK_CONTROL = 0x11;
 constexpr UINT VK_ESCAPE = 0x1B;
 constexpr UINT VK_SPACE = 0x20;
 constexpr UINT VK_APPS = 0x5D;
 constexpr UINT VK_F10 = 0x79;
 
+constexpr UINT SC_SIZE = 0xF000;
+constexpr UINT SC_MOVE = 0xF010;
 constexpr UINT SC_CLOSE = 0xF060;
 constexpr UINT HTCLIENT = 1;
 constexpr UINT ICON_SMALL = 0;

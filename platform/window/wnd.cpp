@@ -277,6 +277,11 @@ short GetKeyState(int virtualKey) {
   return down ? std::numeric_limits<short>::min() : short{0};
 }
 
+bool WindowWantsKey(HWND window, UINT key) {
+  const LRESULT code = SendMessageA(window, WM_GETDLGCODE, key, 0);
+  return (code & DLGC_WANTALLKEYS) || (key == VK_TAB && (code & DLGC_WANTTAB));
+}
+
 HCURSOR SetCursor(HCURSOR cursor) { return g_host ? g_host->SetCursor(cursor) : nullptr; }
 
 COLORREF GetSysColor(int index) { return g_host ? g_host->SysColor(index) : RGB(240, 240, 240); }

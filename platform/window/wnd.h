@@ -106,6 +106,8 @@ class CPaintDC : public CDC {
 BOOL GetCursorPos(POINT* point);
 // Negative while the key is held during the key message being handled.
 short GetKeyState(int virtualKey);
+// Whether the window, asked with WM_GETDLGCODE, wants the key itself.
+bool WindowWantsKey(HWND window, UINT key);
 HCURSOR SetCursor(HCURSOR cursor);
 COLORREF GetSysColor(int index);
 // A modal message box with the program's name as its caption.

@@ -106,13 +106,18 @@ TEST_F(DemoDlgTest, InitialisationFillsTheBoxMenuIconsAndHandsTheMarkupOver) {
     const HWND view = Item(window, IDC_MARKUP_VIEW);
     EXPECT_EQ(host->Text(Item(window, IDC_MARKUP_EDIT)), kSampleMarkup);
 
+    // The entries of a sizable window without minimise or maximise boxes,
+    // then the program's separator and About.
     const std::vector<MenuItem> menu = MenuItems(GetSystemMenu(window, FALSE));
-    ASSERT_EQ(menu.size(), 3u);
-    EXPECT_EQ(menu[0].id, SC_CLOSE);
-    EXPECT_EQ(menu[1].flags, MF_SEPARATOR);
-    EXPECT_EQ(menu[2].flags, MF_STRING);
-    EXPECT_EQ(menu[2].id, 0x10u);
-    EXPECT_EQ(menu[2].text, "&About TesselloDemo...");
+    ASSERT_EQ(menu.size(), 6u);
+    const UINT flags[] = {MF_STRING, MF_STRING, MF_SEPARATOR, MF_STRING, MF_SEPARATOR, MF_STRING};
+    const UINT_PTR ids[] = {SC_MOVE, SC_SIZE, 0, SC_CLOSE, 0, 0x10u};
+    const char* const texts[] = {"&Move", "&Size", "", "&Close", "", "&About TesselloDemo..."};
+    for (size_t i = 0; i < menu.size(); ++i) {
+      EXPECT_EQ(menu[i].flags, flags[i]) << i;
+      EXPECT_EQ(menu[i].id, ids[i]) << i;
+      EXPECT_EQ(menu[i].text, texts[i]) << i;
+    }
 
     EXPECT_EQ(host->bigIcons[window], icon);
     EXPECT_EQ(host->smallIcons[window], icon);
@@ -137,12 +142,13 @@ TEST_F(DemoDlgTest, InitialisationFillsTheBoxMenuIconsAndHandsTheMarkupOver) {
   EXPECT_EQ(dialog.m_ctlMarkup.m_hWnd, nullptr);
 }
 
-TEST_F(DemoDlgTest, WithAnEmptyAboutTextTheMenuKeepsOnlyClose) {
+TEST_F(DemoDlgTest, WithAnEmptyAboutTextTheMenuKeepsOnlyItsOwnEntries) {
   RegisterStringResource(IDS_ABOUT_MENU, "");
   CDemoDlg dialog;
-  size_t entries = 0;
-  Run(dialog, [&](HWND window) { entries = MenuItems(GetSystemMenu(window, FALSE)).size(); });
-  EXPECT_EQ(entries, 1u);
+  std::vector<MenuItem> menu;
+  Run(dialog, [&](HWND window) { menu = MenuItems(GetSystemMenu(window, FALSE)); });
+  ASSERT_EQ(menu.size(), 4u);
+  EXPECT_EQ(menu.back().id, SC_CLOSE);
 }
 
 TEST_F(DemoDlgTest, RepaintPullsTheEditedSourceIntoTheControl) {
@@ -224,9 +230,12 @@ TEST_F(DemoDlgTest, AboutCommandsOpenTheAboutBoxOthersGoToDefaultProcessing) {
     UINT command;
     bool about;
   } cases[] = {
-      {IDM_ABOUT, true},       {IDM_ABOUT | 0x3, true},  // the low four bits are the platform's and
-                                                         // ignored
-      {IDM_ABOUT | 0xF, true}, {IDM_ABOUT + 0x10, false}, {0, false},
+      {IDM_ABOUT, true},
+      {IDM_ABOUT | 0x3, true},  // the low four bits are the platform's and
+                                // ignored
+      {IDM_ABOUT | 0xF, true},
+      {IDM_ABOUT + 0x10, false},
+      {0, false},
   };
   CDemoDlg dialog;
   const INT_PTR result = Run(dialog, [&](HWND window) {

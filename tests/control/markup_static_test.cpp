@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/draw/surface_fixed.h"
+#include "platform/shell/shell.h"
 #include "platform/window/host_headless.h"
 
 namespace {
@@ -218,6 +219,111 @@ TEST_F(MarkupStaticTest, TinyClientAreaIsLaidOutWithoutHarm) {
   Show("x");
   host->PaintPending();
   EXPECT_FALSE(control->m_bLaidOut);
+}
+
+// A double-click on a link: the first click opens it, the second comes as
+// STN_DBLCLK, which the control leaves alone. A refused target shows
+// whether it was opened: each opening reports its failure once.
+TEST_F(MarkupStaticTest, ADoubleClickOnALinkOpensItOnce) {
+  CWnd owner;  // reflects the static's notifications back to it
+  ASSERT_TRUE(owner.SubclassWindow(frame));
+  Show("<a href=-refused>link</a>");
+  host->PaintPending();
+  MoveTo(Inside(Link(0).m_rect));
+  host->Click(staticWindow);
+  host->Advance(100);
+  host->Click(staticWindow);
+  EXPECT_EQ(host->messageBoxes.size(), 1u);
+  host->Advance(100);
+  host->Click(staticWindow);  // a third quick click begins a new click
+  EXPECT_EQ(host->messageBoxes.size(), 2u);
+  owner.UnsubclassWindow();
+}
+
+// The pointer over the control, moved as a user moves it: every move sends
+// WM_SETCURSOR, so the hand shows only while the timer has the mouse on a
+// link, and the shapes of the windows around come back.
+class MarkupStaticPointer : public MarkupStaticTest {
+ protected:
+  void SetUp() override {
+    MarkupStaticTest::SetUp();
+    host->CreateWindowFor(WindowSpec{
+        "edit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, {10, 182, 290, 198}, frame, 1001});
+    Show("<a href=x>link</a> and more words after it");
+    host->PaintPending();
+    ASSERT_NE(control->m_hHandCursor, nullptr);
+  }
+  std::string Shape() const {
+    const char* shape = CursorShapeName(host->CurrentCursor());
+    return shape ? shape : "(none)";
+  }
+  // Moves the mouse as a user would, to a point of the control's client area.
+  void Move(POINT client) {
+    const POINT origin = host->ClientOrigin(staticWindow);
+    host->MoveMouse(POINT{origin.x + client.x, origin.y + client.y});
+  }
+  POINT Empty() const { return POINT{270, 150}; }
+  POINT OnEdit() const { return POINT{100, 170}; }   // below the control, in the edit box
+  POINT Outside() const { return POINT{100, 400}; }  // below the frame
+};
+
+TEST_F(MarkupStaticPointer, TheHandComesWithTheTickAndGoesWhenThePointerLeaves) {
+  Move(Empty());
+  EXPECT_EQ(Shape(), "default");  // the static sets nothing; the frame's arrow stays
+  Move(Inside(Link(0).m_rect));
+  host->Advance(100);
+  EXPECT_EQ(Shape(), "pointer");
+  Move(Inside(Link(0).m_rect));
+  EXPECT_EQ(Shape(), "pointer");  // every move on the link keeps the hand
+  host->Advance(300);
+  EXPECT_EQ(Shape(), "pointer");
+  Move(Empty());  // off the link, before the next tick: still the hand
+  EXPECT_EQ(Shape(), "pointer");
+  host->Advance(100);
+  EXPECT_EQ(Shape(), "default");
+}
+
+TEST_F(MarkupStaticPointer, ShapesAroundTheControlComeBackAfterTheHand) {
+  const struct {
+    const char* name;
+    std::vector<POINT> path;  // moves after the tick that found the link
+    UINT wait;                // then the time the timer has
+    const char* shape;
+  } cases[] = {
+      // The edit box gives its I-beam at every move, the tick's restore
+      // lasting only until the next one.
+      {"onto the edit box", {OnEdit()}, 0, "text"},
+      {"the edit box after the tick", {OnEdit(), POINT{101, 170}}, 0, "text"},
+      {"the tick over the edit box", {OnEdit()}, 100, "default"},
+      // Out of the window and back onto empty space: the arrow.
+      {"out and back", {Outside(), Empty()}, 100, "default"},
+      {"out, tick, back", {Outside()}, 100, "default"},
+  };
+  for (const auto& c : cases) {
+    Move(Empty());
+    host->Advance(100);
+    Move(Inside(Link(0).m_rect));
+    host->Advance(100);
+    ASSERT_EQ(Shape(), "pointer") << c.name;
+    for (POINT point : c.path) Move(point);
+    host->Advance(c.wait);
+    EXPECT_EQ(Shape(), c.shape) << c.name;
+  }
+  // The next move over the edit box brings the I-beam back.
+  Move(OnEdit());
+  EXPECT_EQ(Shape(), "text");
+  // Coming back onto empty space after the tick: the static keeps the shape.
+  Move(Outside());
+  host->Advance(100);
+  Move(Empty());
+  EXPECT_EQ(Shape(), "default");
+  // A quick pass over the link between two ticks changes nothing.
+  host->Advance(50);
+  Move(Inside(Link(0).m_rect));
+  Move(Empty());
+  host->Advance(100);
+  EXPECT_EQ(Shape(), "default");
+  EXPECT_FALSE(control->m_bOverLink);
 }
 
 class MissingHandCursor : public ::testing::Test {

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # tessello-demo under Xvfb: the sample painted at start, its link hovering
-# and opening in the desktop's browser (the recorder), the painted area
-# following the window's right edge, Repaint by click and by Alt+R, the
-# About box from the window menu, and the two ways out with status 0
-# (Enter in the edit box, then a click on OK in a second run).
-# Arguments: tessello-demo, tessello-render, tessello-recorder.
+# and opening in the desktop's browser (the recorder), once for a
+# double-click, the pointer's shapes, the painted area following the
+# window's right edge, Repaint by click, by Alt+R and from the keyboard's
+# focus, Tab and Ctrl+Tab in the edit box, the About box from the window
+# menu, Size and Move from it, and the two ways out with status 0 (Enter in
+# the edit box, then a click on OK in a second run); in a third run under a
+# window manager, Size and Move from the keyboard.
+# Arguments: tessello-demo, tessello-render, tessello-recorder, tessello-cursor-name.
 demo=$1
 render=$2
 recorder=$3
+cursor_name=$4
 . "$(dirname "$0")/lib.sh"
 
 e2e_start "$recorder"
@@ -95,6 +99,65 @@ else
 fi
 xdotool mousemove $((GX + IL + 3)) $((GY + IT + 3))
 
+# A double-click on it opens it once: the second click is the static's
+# double-click, which the control leaves alone.
+xdotool mousemove $((lx + lw / 2)) $((ly + lh / 2)) click --repeat 2 --delay 80 1
+wait_records 2 || fail "a double-click on the link reached no recorder in 5 s"
+no_more_records 2 1000 || fail "a double-click opened the link $(records | wc -l | tr -d ' ') times in all"
+xdotool mousemove $((GX + IL + 3)) $((GY + IT + 3))
+poll_box 1000 '$1 == 0' demo-unhover2 red "$lx" "$ly" "$lw" "$lh" ||
+  fail "the link stayed red after the double-click ($POLL_BOX)"
+
+# The pointer's shape, as the X server shows it: each move over a window
+# gives it the window's class cursor (the I-beam over the edit box, the
+# arrow elsewhere); the hand shows while the control finds the mouse on a
+# link and goes at the tick that finds it gone.
+link_x=$((lx + lw / 2)) link_y=$((ly + lh / 2))
+empty_x=$((GX + IR - 4)) empty_y=$((GY + IB - 4)) # the painted area's corner holds no text
+edit_x=$((GX + $(du_x 160))) edit_y=$((GY + $(du_y 36)))
+# Waits up to 1 s until the pointer has the shape; true when it has.
+wait_shape() {
+  local want=$1 deadline=$(($(now_ms) + 1000))
+  while :; do
+    SHAPE=$("$cursor_name") || die "cannot read the pointer's cursor"
+    [ "$SHAPE" = "$want" ] && return 0
+    [ "$(now_ms)" -ge "$deadline" ] && return 1
+    sleep 0.01
+  done
+}
+shape_at() { # x y want what
+  xdotool mousemove "$1" "$2"
+  wait_shape "$3" || fail "the pointer over $4 is '$SHAPE', not '$3'"
+}
+# The tick that finds the mouse off the link has come once its colour goes.
+link_left() {
+  poll_box 1000 '$1 == 0' demo-unhover3 red "$lx" "$ly" "$lw" "$lh" ||
+    fail "the link stayed red 1 s after the pointer left ($POLL_BOX)"
+}
+shape_at "$edit_x" "$edit_y" text "the edit box"
+shape_at $((GX + $(du_x 100))) $((GY + $(du_y 187))) default "the dialog between the painted area and the buttons"
+shape_at $((GX + $(du_x 288))) $((GY + $(du_y 199))) default "the Repaint button"
+shape_at "$empty_x" "$empty_y" default "the painted area's empty space"
+shape_at "$link_x" "$link_y" pointer "the link"
+shape_at "$edit_x" "$edit_y" text "the edit box, straight from the link"
+link_left
+xdotool mousemove $((edit_x + 2)) "$edit_y"
+wait_shape text || fail "after the link's tick a move over the edit box shows '$SHAPE', not the I-beam"
+# Out of the window from the link and back: the arrow, whether the hand
+# replaced the I-beam or the arrow.
+for from in "$edit_x $edit_y" "$empty_x $empty_y"; do
+  read -r fx fy <<<"$from"
+  xdotool mousemove "$fx" "$fy"
+  link_left
+  shape_at "$link_x" "$link_y" pointer "the link, from $from"
+  xdotool mousemove 2 2
+  link_left
+  shape_at "$empty_x" "$empty_y" default "the painted area's empty space, after leaving the window from the link"
+done
+xdotool mousemove "$link_x" "$link_y" mousemove "$empty_x" "$empty_y"
+link_left
+wait_shape default || fail "after a quick pass over the link the pointer is '$SHAPE', not the arrow"
+
 # Wider: the painted area's right edge follows the window's, 10 px inside
 # the client area; its left edge and the rest stay.
 before_cr=$CR before_fr=$FR before_fl=$FL before_ft=$FT before_fb=$FB
@@ -138,6 +201,30 @@ read -r n _ <<<"$(colour_box "$E2E_WORK/demo-green.png" blue 0 0 "$IW" "$IH")"
 read -r n _ <<<"$(colour_box "$E2E_WORK/demo-green.png" red 0 0 "$IW" "$IH")"
 [ "$n" = 0 ] || fail "$n red pixels left after Repaint"
 
+# The dialog's keyboard: in the edit box Tab moves the focus on to Repaint
+# and Shift+Tab back, typing nothing; Ctrl+Tab types a tab. The edit box's
+# text, copied, shows what reached it; Space on Repaint, where Tab went,
+# repaints.
+xdotool mousemove "$edit_x" "$edit_y" click 1
+xdotool key ctrl+a
+xdotool type --delay 2 '<font color=green size=6>A'
+xdotool key Tab shift+Tab
+xdotool type --delay 2 'B'
+xdotool key ctrl+Tab
+xdotool type --delay 2 'C</font>'
+xdotool key ctrl+a ctrl+c
+want=$'<font color=green size=6>AB\tC</font>'
+deadline=$(($(now_ms) + 2000))
+while typed=$(xclip -selection clipboard -o 2>/dev/null); [ "$typed" != "$want" ]; do
+  [ "$(now_ms)" -ge "$deadline" ] && break
+  sleep 0.05
+done
+[ "$typed" = "$want" ] ||
+  fail "Tab, Shift+Tab and Ctrl+Tab left the edit box holding $(printf '%q' "$typed"), not $(printf '%q' "$want")"
+xdotool key Tab space
+poll_box 2000 '$1 > 30' demo-tab-repaint green "${region[@]}" ||
+  fail "Space on the button that Tab went to did not repaint ($POLL_BOX)"
+
 # Other markup by Alt+R, the button's mnemonic.
 xdotool mousemove $((GX + $(du_x 160))) $((GY + $(du_y 36))) click 1
 xdotool key ctrl+a
@@ -149,23 +236,29 @@ read -r n _ <<<"$(colour_box "$E2E_WORK/demo-purple.png" green 0 0 "$IW" "$IH")"
 [ "$n" = 0 ] || fail "$n green pixels left after Alt+R"
 shot demo-edited >/dev/null
 
-# Alt+Space: the window menu pops up; Down twice passes Close and the
-# separator to the About entry.
-windows_before=$(xdotool search --onlyvisible --class tessello-demo | wc -l)
-xdotool key alt+space
-deadline=$(($(now_ms) + 3000))
-while [ "$(xdotool search --onlyvisible --class tessello-demo | wc -l)" -le "$windows_before" ]; do
-  [ "$(now_ms)" -ge "$deadline" ] && break
-  sleep 0.05
-done
-shot demo-menu >/dev/null
-[ "$(xdotool search --onlyvisible --class tessello-demo | wc -l)" -gt "$windows_before" ] ||
-  fail "Alt+Space opened no window menu"
-xdotool key Down
-sleep 0.1
-xdotool key Down
-sleep 0.1
-xdotool key Return
+# Alt+Space pops up the window menu; waits for it to show, then presses
+# the keys given.
+window_menu() {
+  local before deadline key
+  before=$(xdotool search --onlyvisible --class tessello-demo | wc -l)
+  xdotool key alt+space
+  deadline=$(($(now_ms) + 3000))
+  while [ "$(xdotool search --onlyvisible --class tessello-demo | wc -l)" -le "$before" ]; do
+    if [ "$(now_ms)" -ge "$deadline" ]; then
+      fail "Alt+Space opened no window menu"
+      return 1
+    fi
+    sleep 0.05
+  done
+  shot demo-menu >/dev/null
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.1
+  done
+}
+
+# The window menu's last entry is About.
+window_menu Up Return
 if about=$(wait_window "About TesselloDemo"); then
   note "About box $about"
   check_about_text "$about" "$render"
@@ -188,6 +281,38 @@ if about=$(wait_window "About TesselloDemo"); then
 else
   fail "choosing the About entry opened no window 'About TesselloDemo'"
 fi
+
+# Waits up to 3 s until the window's geometry meets the awk condition on
+# "x y width height"; sets GX, GY, GW, GH.
+wait_geometry() {
+  local window=$1 condition=$2 deadline=$(($(now_ms) + 3000))
+  while :; do
+    geometry "$window"
+    echo "$GX $GY $GW $GH" | awk "{ exit !($condition) }" && return 0
+    [ "$(now_ms)" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+# Size and Move from the window menu (its entries Move, Size, a separator,
+# Close, then the program's separator and About). Without a window manager
+# GDK moves the window's corner, or the window, with the pointer until a
+# click.
+xdotool windowfocus --sync "$win"
+geometry "$win"
+x0=$GX y0=$GY w0=$GW h0=$GH
+xdotool mousemove $((GX + GW / 2)) $((GY + GH / 2))
+window_menu Down Down Return
+xdotool mousemove_relative 40 30
+wait_geometry "$win" "\$3 == $((w0 + 40)) && \$4 == $((h0 + 30))" ||
+  fail "after Size the window is ${GW}x$GH, not 40 x 30 larger than ${w0}x$h0"
+xdotool click 1
+window_menu Down Return
+xdotool mousemove_relative -- -30 -20
+wait_geometry "$win" "\$1 == $((x0 - 30)) && \$2 == $((y0 - 20)) && \$3 == $((w0 + 40))" ||
+  fail "after Move the window is at $GX,$GY size ${GW}x$GH, not at $((x0 - 30)),$((y0 - 20))"
+xdotool click 1
+geometry "$win"
 
 # Enter in the edit box presses the default button, OK: the program ends, 0.
 xdotool windowfocus --sync "$win"
@@ -213,5 +338,49 @@ if wait_exit "$demo_pid" 5000; then
   [ "$EXIT_STATUS" = 0 ] || fail "after a click on OK the program exited with status $EXIT_STATUS"
 else
   fail "a click on OK did not end the program within 5 s"
+fi
+
+# A third run under a window manager that takes Move and Size from the
+# keyboard, as the platform does after those entries: arrow keys, then
+# Enter. Openbox, with no key bindings of its own.
+command -v openbox >/dev/null || die "no openbox (scripts/deps installs it)"
+printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+  '<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard/><mouse/></openbox_config>' \
+  >"$E2E_WORK/openbox.xml"
+openbox --sm-disable --config-file "$E2E_WORK/openbox.xml" >"$E2E_WORK/openbox.log" 2>&1 &
+track $!
+deadline=$(($(now_ms) + 5000))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  [ "$(now_ms)" -ge "$deadline" ] && die "Openbox did not start: $(tail -3 "$E2E_WORK/openbox.log")"
+  sleep 0.05
+done
+launch demo3 "$demo"
+demo_pid=$LAST_PID
+win=$(wait_window "Tessello Demo") || die "the third run showed no window"
+deadline=$(($(now_ms) + 5000))
+until xprop -id "$win" WM_STATE 2>/dev/null | grep -q Normal; do
+  [ "$(now_ms)" -ge "$deadline" ] && die "Openbox did not take the window"
+  sleep 0.05
+done
+xdotool windowfocus --sync "$win"
+geometry "$win"
+x0=$GX y0=$GY w0=$GW h0=$GH
+window_menu Down Down Return
+xdotool key Right Right Right Right Return
+wait_geometry "$win" "\$3 > $w0 && \$4 == $h0 && \$1 == $x0" ||
+  fail "Size and Right under the window manager left the window at $GX,$GY ${GW}x$GH (from $x0,$y0 ${w0}x$h0)"
+note "keyboard Size: ${w0}x$h0 -> ${GW}x$GH"
+w1=$GW
+window_menu Down Return
+xdotool key Left Left Left Left Return
+wait_geometry "$win" "\$1 < $x0 && \$2 == $y0 && \$3 == $w1" ||
+  fail "Move and Left under the window manager left the window at $GX,$GY ${GW}x$GH (from $x0,$y0)"
+note "keyboard Move: $x0,$y0 -> $GX,$GY"
+# Up twice passes About and the separator to Close, which ends the program.
+window_menu Up Up Return
+if wait_exit "$demo_pid" 5000; then
+  [ "$EXIT_STATUS" = 0 ] || fail "after the window menu's Close the program exited with status $EXIT_STATUS"
+else
+  fail "the window menu's Close did not end the program within 5 s"
 fi
 e2e_finish

@@ -279,6 +279,17 @@ wait_records() {
   done
 }
 
+# True when the recorder still holds no more than $1 records after $2 ms,
+# which a late launch would have had time to add to.
+no_more_records() {
+  local most=$1 deadline=$(($(now_ms) + $2))
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    [ "$(records | wc -l)" -le "$most" ] || return 1
+    sleep 0.05
+  done
+  [ "$(records | wc -l)" -le "$most" ]
+}
+
 # Link pieces of markup laid out by tessello-render in a client area of
 # W x H (margin 5, 96 dpi as the control has): "index<TAB>target<TAB>l t r b".
 render_links() {

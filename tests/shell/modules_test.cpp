@@ -170,6 +170,7 @@ TEST(Cursors, HandFromTheHelpViewerAndStandardOnes) {
       {module, IDC_ARROW, nullptr},
       {nullptr, IDC_ARROW, "default"},
       {nullptr, IDC_HAND, "pointer"},
+      {nullptr, IDC_IBEAM, "text"},
       {nullptr, MAKEINTRESOURCEA(106), nullptr},
       {reinterpret_cast<HINSTANCE>(std::uintptr_t{0x1234}), MAKEINTRESOURCEA(106), nullptr},
   };

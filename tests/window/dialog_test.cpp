@@ -292,6 +292,74 @@ TEST_F(DialogTest, WaysAModalDialogEnds) {
   }
 }
 
+// The keyboard of a dialog: the first tab stop has the focus at the start,
+// Tab walks the tab stops in template order and Shift+Tab back, wrapping
+// around and passing the static; Ctrl+Tab types a tab into the multi-line
+// edit box, where a plain Tab leaves it.
+TEST_F(DialogTest, TabWalksTheControlsAndCtrlTabTypesATabIntoTheEditBox) {
+  CDialog dialog(IDD_DEMO);
+  bool ran = false;
+  Run(dialog, [&](HWND w) {
+    ran = true;
+    const HWND ok = Item(w, IDOK), edit = Item(w, IDC_MARKUP_EDIT), repaint = Item(w, IDC_REPAINT);
+    EXPECT_EQ(host->GetFocus(), ok);
+    host->SetText(edit, "abc");
+    const struct {
+      bool shift, control;
+      HWND focus;
+    } presses[] = {
+        {false, false, edit},   {false, false, repaint}, {false, false, ok},
+        {true, false, repaint}, {true, false, edit},     {true, false, ok},
+        {false, false, edit},   {false, true, edit},     {false, false, repaint},
+    };
+    for (const auto& press : presses) {
+      host->PressKey(VK_TAB, press.shift, press.control);
+      EXPECT_EQ(host->GetFocus(), press.focus) << press.shift << press.control;
+    }
+    EXPECT_EQ(host->Text(edit), "abc\t");  // the one Ctrl+Tab, in the edit box
+    // Ctrl+Tab elsewhere moves on as Tab does.
+    host->PressKey(VK_TAB, false, true);
+    EXPECT_EQ(host->GetFocus(), ok);
+    // A disabled or hidden control is passed over.
+    host->SetStyle(repaint, host->Style(repaint) | WS_DISABLED);
+    host->SetFocus(edit);
+    host->PressKey(VK_TAB);
+    EXPECT_EQ(host->GetFocus(), ok);
+    host->ShowWindow(edit, false);
+    host->PressKey(VK_TAB);
+    EXPECT_EQ(host->GetFocus(), ok);  // the only one left
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(DialogTest, NextTabItemWrapsAndStartsFromEitherEnd) {
+  CDialog dialog(IDD_DEMO);
+  Run(dialog, [&](HWND w) {
+    const HWND ok = Item(w, IDOK), edit = Item(w, IDC_MARKUP_EDIT), repaint = Item(w, IDC_REPAINT),
+               view = Item(w, IDC_MARKUP_VIEW);
+    const struct {
+      HWND from;
+      BOOL previous;
+      HWND next;
+    } cases[] = {
+        {nullptr, FALSE, ok}, {nullptr, TRUE, repaint}, {repaint, FALSE, ok},   {ok, TRUE, repaint},
+        {view, FALSE, ok},    {view, TRUE, repaint},    {edit, FALSE, repaint},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(GetNextDlgTabItem(w, c.from, c.previous), c.next)
+          << host->ControlId(c.from) << " " << c.previous;
+    }
+  });
+  // A dialog whose OnInitDialog returns false keeps the focus where it set it.
+  struct Keeping : CDialog {
+    Keeping() : CDialog(IDD_DEMO) {}
+    BOOL OnInitDialog() override { return FALSE; }
+  } keeping;
+  HWND focus = reinterpret_cast<HWND>(1);
+  Run(keeping, [&](HWND) { focus = host->GetFocus(); });
+  EXPECT_EQ(focus, nullptr);
+}
+
 TEST_F(DialogTest, WithoutATemplateOrHostNothingIsMade) {
   CDialog unknown(4711);
   bool ran = false;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/draw/surface_cairo.h"
+#include "platform/shell/shell.h"
 #include "platform/window/host_headless.h"
+#include "platform/window/menu.h"
 
 namespace {
 
@@ -421,6 +423,176 @@ TEST(PaintContext, ClippedToTheInvalidAreaUntilTheWindowWidensIt) {
     window.hadContext = true;
     window.SendMessage(WM_PAINT);
     EXPECT_FALSE(window.hadContext);
+  }
+  SetWindowHost(nullptr);
+}
+
+// Sets the hand over its children when told to; else default processing.
+class CursorParent : public CWnd {
+ public:
+  BOOL OnSetCursor(CWnd* /*window*/, UINT /*hitTest*/, UINT /*message*/) {
+    if (!takeOver) return static_cast<BOOL>(Default());
+    SetCursor(LoadCursorA(nullptr, IDC_HAND));
+    return TRUE;
+  }
+  bool takeOver = false;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CursorParent, CWnd)
+ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+std::string ShapeOf(HCURSOR cursor) {
+  const char* shape = CursorShapeName(cursor);
+  return shape ? shape : "(none)";
+}
+
+// Every move over a window sends it WM_SETCURSOR, whose default processing
+// asks the parent first and then sets the class cursor of the window under
+// the pointer; SetCursor's shape lasts only until that next move.
+TEST_F(WndTest, EachMoveOverAWindowGivesThePointerItsClassCursor) {
+  CursorParent frame;
+  ASSERT_TRUE(frame.SubclassWindow(TopLevel({100, 50, 500, 350})));
+  Child(frame.m_hWnd, "edit", ES_MULTILINE, {10, 10, 210, 60});
+  Child(frame.m_hWnd, "static", SS_NOTIFY, {10, 70, 210, 170});
+  Child(frame.m_hWnd, "button", 0, {300, 250, 380, 270});
+  const struct {
+    POINT screen;
+    const char* shape;
+  } moves[] = {
+      {{150, 80}, "text"},      // the edit box: its I-beam
+      {{150, 180}, "default"},  // the static
+      {{420, 310}, "default"},  // the button
+      {{150, 80}, "text"},      // back on the edit box after the arrow
+      {{450, 150}, "default"},  // the frame's own client area
+      {{700, 700}, "default"},  // the desktop, outside every window
+  };
+  for (const auto& move : moves) {
+    SetCursor(LoadCursorA(nullptr, IDC_HAND));  // a shape set meanwhile does not stay
+    host->MoveMouse(move.screen);
+    EXPECT_EQ(ShapeOf(host->CurrentCursor()), move.shape) << move.screen.x << "," << move.screen.y;
+  }
+  // The parent speaks first: taking over, it decides for all its children.
+  frame.takeOver = true;
+  host->MoveMouse(POINT{150, 80});
+  EXPECT_EQ(ShapeOf(host->CurrentCursor()), "pointer");
+  frame.takeOver = false;
+  host->MoveMouse(POINT{151, 80});
+  EXPECT_EQ(ShapeOf(host->CurrentCursor()), "text");
+}
+
+TEST_F(WndTest, TheWindowUnderAPointIsTheDeepestAndTheFirstMadeAmongSiblings) {
+  const HWND back = TopLevel({0, 0, 300, 300});
+  const HWND front = TopLevel({200, 200, 400, 400});  // made later: in front
+  const HWND first = Child(back, "static", 0, {10, 10, 110, 110});
+  const HWND inner = Child(first, "static", 0, {10, 10, 30, 30});
+  Child(back, "static", 0, {50, 50, 150, 150});  // overlapped by the first one
+  const struct {
+    POINT point;
+    HWND window;
+  } cases[] = {
+      {{25, 25}, inner},   {{60, 60}, first}, {{120, 120}, host->Children(back)[1]},
+      {{250, 250}, front}, {{290, 10}, back}, {{500, 500}, nullptr},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(host->WindowFromPoint(c.point), c.window) << c.point.x << "," << c.point.y;
+  }
+}
+
+// The static class takes double-clicks: the second of two quick clicks in
+// one place is WM_LBUTTONDBLCLK and tells the parent STN_DBLCLK. The parent
+// notes the notifications, the static the presses.
+class ClickLog : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND) {
+      g_log.push_back(HIWORD(wParam) == STN_DBLCLK ? "dblclk" : "clicked");
+    } else if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+      g_log.push_back(message == WM_LBUTTONDOWN ? "down" : "double down");
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(WndTest, AStaticTakesTheSecondOfTwoQuickClicksInOnePlaceAsADoubleClick) {
+  ClickLog parent;
+  ASSERT_TRUE(parent.SubclassWindow(TopLevel()));
+  ClickLog view;
+  ASSERT_TRUE(view.SubclassWindow(
+      Child(parent.m_hWnd, "static", SS_NOTIFY, {0, 0, 200, 100}, kReflectingId)));
+  // Each step waits on the virtual clock, moves the pointer by so much and clicks.
+  struct Step {
+    UINT wait;
+    int dx;
+    std::vector<std::string> log;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"two quick clicks", {{0, 0, {"down", "clicked"}}, {100, 0, {"double down", "dblclk"}}}},
+      {"four are two double-clicks",
+       {{0, 0, {"down", "clicked"}},
+        {100, 0, {"double down", "dblclk"}},
+        {100, 0, {"down", "clicked"}},
+        {100, 1, {"double down", "dblclk"}}}},
+      {"too slow", {{0, 0, {"down", "clicked"}}, {501, 0, {"down", "clicked"}}}},
+      {"just in time", {{0, 0, {"down", "clicked"}}, {500, 0, {"double down", "dblclk"}}}},
+      {"too far", {{0, 0, {"down", "clicked"}}, {100, 3, {"down", "clicked"}}}},
+  };
+  POINT at{50, 50};
+  for (const auto& c : cases) {
+    host->Advance(1000);  // nothing carries over from the case before
+    for (const Step& step : c.steps) {
+      host->Advance(step.wait);
+      at.x += step.dx;
+      host->SetCursorPos(at);
+      g_log.clear();
+      host->Click(view.m_hWnd);
+      EXPECT_EQ(g_log, step.log) << c.name;
+    }
+  }
+  // Buttons do not: every click is a click.
+  const HWND button = Child(parent.m_hWnd, "button", 0, {0, 150, 50, 170}, kButtonId);
+  ParentWnd logging;
+  ASSERT_TRUE(parent.UnsubclassWindow());
+  ASSERT_TRUE(logging.SubclassWindow(host->Parent(button)));
+  g_log.clear();
+  host->Click(button);
+  host->Click(button);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"parent 13", "parent 13"}));
+}
+
+TEST(WindowMenu, HoldsMoveSizeAsTheStylesAllowASeparatorAndClose) {
+  HeadlessHost host(HeadlessHost::Surfaces::Fixed);
+  SetWindowHost(&host);
+  const struct {
+    DWORD style;
+    std::vector<UINT_PTR> ids;  // 0 for the separator
+  } cases[] = {
+      {WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, {SC_MOVE, SC_SIZE, 0, SC_CLOSE}},
+      {WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, {SC_MOVE, 0, SC_CLOSE}},
+  };
+  for (const auto& c : cases) {
+    const HWND window = host.CreateWindowFor(WindowSpec{"#dialog", "", c.style, 0, {0, 0, 9, 9}});
+    std::vector<UINT_PTR> ids;
+    for (const MenuItem& item : MenuItems(GetSystemMenu(window, FALSE))) {
+      ids.push_back((item.flags & MF_SEPARATOR) ? 0 : item.id);
+    }
+    EXPECT_EQ(ids, c.ids) << std::hex << c.style;
+    // Move and Size hand the window to the window manager; Close closes it.
+    for (UINT_PTR id : c.ids) {
+      if (id == SC_MOVE || id == SC_SIZE) SendMessageA(window, WM_SYSCOMMAND, id, 0);
+    }
+    EXPECT_TRUE(host.IsWindow(window));
+    ASSERT_EQ(host.moveSizeStarts.size(), c.ids.size() - 2);
+    EXPECT_EQ(host.moveSizeStarts.front(), std::make_pair(window, SC_MOVE));
+    EXPECT_EQ(host.moveSizeStarts.back().second, c.ids[1] == SC_SIZE ? SC_SIZE : SC_MOVE);
+    host.moveSizeStarts.clear();
+    SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(host.IsWindow(window));
+    ForgetSystemMenu(window);
   }
   SetWindowHost(nullptr);
 }
