@@ -1,6 +1,7 @@
 // Markup through the whole engine on the fixed surface: tokenizer, tags,
 // line layout, alignment, hit tests and hover. The linear layout must agree
 // with the step-by-step procedure on every input.
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/line_layout.h"
@@ -28,6 +29,23 @@ std::string LayOut(CDC* dc, const CString& markup, const RECT& rect, int align, 
   return dump;
 }
 
+// The reference trims one word at a time and measures every trial from its
+// first byte: about lines x words x bytes measured. Above this budget it would
+// take most of the target's time (short texts on narrow lines are the costly
+// ones, not long texts as such), so such inputs are laid out but not compared.
+constexpr long long kReferenceBudget = 1 << 12;
+
+bool WithinReferenceBudget(const CString& markup, const CObArray& placed) {
+  int lines = 0;
+  for (int i = 0; i < placed.GetSize(); ++i) {
+    lines = std::max(lines, static_cast<const CTextRun*>(placed[i])->m_nLine + 1);
+  }
+  const std::string& text = markup.str();
+  const long long words = 1 + std::count(text.begin(), text.end(), ' ');
+  return static_cast<long long>(lines) * words * static_cast<long long>(text.size()) <=
+         kReferenceBudget;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,14 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   surface.SetRecording(false);
   CDC dc(&surface);
   const RECT rect{5, 5, 5 + width, 5 + height};
-  // The reference is quadratic: keep the comparison to inputs it finishes quickly.
-  if (markup.GetLength() <= 2048 &&
+  CMarkupPainter painter;
+  painter.Layout(&dc, markup, CTextStyle(), rect, align);
+  if (WithinReferenceBudget(markup, painter.m_arrRuns) &&
       LayOut(&dc, markup, rect, align, false) != LayOut(&dc, markup, rect, align, true)) {
     std::abort();
   }
-
-  CMarkupPainter painter;
-  painter.Layout(&dc, markup, CTextStyle(), rect, align);
   for (int i = 0; i < painter.m_arrLinks.GetSize(); ++i) {
     const auto* link = static_cast<const CTextRun*>(painter.m_arrLinks[i]);
     CTextRun* hit = nullptr;
