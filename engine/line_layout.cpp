@@ -71,7 +71,9 @@ void EndLine(CDC* dc, CObArray& placed, const RECT& rect, LineState& line) {
 // so a trial's width is a running sum, and the trim steps can only end a
 // trial at a break position (see BreakBefore), so the longest trial that
 // fits is the last break position passed before the running sum reaches the
-// right edge.
+// right edge. UTF-8 text with other characters than ASCII goes the same way
+// over grapheme clusters, whose advances add up just as bytes do, and the
+// break positions of line_breaks.
 namespace {
 
 using namespace line_layout;
@@ -137,6 +139,47 @@ bool BreakBefore(const char* text, int begin, int q) {
   return q == begin || !(IsWordLetter(text[q - 1]) && IsWordLetter(text[q]));
 }
 
+// Text where every byte is a character: Windows-1252, and ASCII in UTF-8.
+class ByteText {
+ public:
+  ByteText(const char* text, const FontMetrics& metrics) : m_text(text), m_metrics(metrics) {}
+  const char* Bytes() const { return m_text; }
+  int Advance(int q) const { return m_metrics.Of(m_text[q]); }
+  bool BreakBefore(int begin, int q) const { return ::BreakBefore(m_text, begin, q); }
+  int NextCharacter(int q, int /*end*/) const { return q + 1; }
+
+ private:
+  const char* m_text;
+  const FontMetrics& m_metrics;
+};
+
+// UTF-8 text with other characters than ASCII: grapheme clusters, each with
+// its advance at its first byte and 0 at the others, and the break
+// positions of line_breaks. Tables cover the stretch [base, ...).
+class ClusterText {
+ public:
+  ClusterText(const char* text, int base, const std::vector<int>& advances,
+              const line_breaks::Segmentation& segmentation)
+      : m_text(text), m_base(base), m_advances(advances), m_segmentation(segmentation) {}
+  const char* Bytes() const { return m_text; }
+  int Advance(int q) const { return m_advances[Index(q)]; }
+  bool BreakBefore(int begin, int q) const {
+    return q == begin || m_segmentation.breakBefore[Index(q)];
+  }
+  int NextCharacter(int q, int end) const {
+    ++q;
+    while (q < end && !m_segmentation.clusterStart[Index(q)]) ++q;
+    return q;
+  }
+
+ private:
+  size_t Index(int q) const { return static_cast<size_t>(q - m_base); }
+  const char* m_text;
+  int m_base;
+  const std::vector<int>& m_advances;
+  const line_breaks::Segmentation& m_segmentation;
+};
+
 struct Fit {
   bool wrapped;  // the rest did not fit whole: the line ends after this piece
   int end;       // end of the candidate; equal to the start when nothing fits
@@ -144,56 +187,88 @@ struct Fit {
 
 // The whole rest if it ends strictly left of the right edge; else the longest
 // trial that trimming reaches and that does.
-Fit FitCandidate(const char* text, int begin, int end, long long space,
-                 const FontMetrics& advances) {
+template <class Text>
+Fit FitCandidate(const Text& text, int begin, int end, long long space) {
   long long width = 0;
   int lastBreak = begin;
   for (int q = begin; q < end; ++q) {
-    if (BreakBefore(text, begin, q)) lastBreak = q;
-    width += advances.Of(text[q]);
+    if (text.BreakBefore(begin, q)) lastBreak = q;
+    width += text.Advance(q);
     if (Saturated(width) >= space) return Fit{true, lastBreak};
   }
   return Fit{false, end};
 }
 
 // A word alone on its line: the longest prefix ending at or before the right
-// edge, and at least one byte.
-int BreakBetweenBytes(const char* text, int begin, int end, long long space,
-                      const FontMetrics& advances) {
-  long long width = advances.Of(text[begin]);
-  int q = begin + 1;
-  for (; q < end; ++q) {
-    width += advances.Of(text[q]);
+// edge, and at least one character.
+template <class Text>
+int BreakBetweenCharacters(const Text& text, int begin, int end, long long space) {
+  long long width = text.Advance(begin);
+  int q = text.NextCharacter(begin, end);
+  for (; q < end; q = text.NextCharacter(q, end)) {
+    width += text.Advance(q);
     if (Saturated(width) > space) break;
   }
   return q;
 }
 
-void LayoutSegment(CDC* dc, const CTextRun& run, const char* text, int begin, int end,
-                   const RECT& rect, const FontMetrics& advances, LineState& line, CObArray& placed,
+// White space left over at a wrap is dropped; in UTF-8 only a blank that is
+// a character of its own, not one that carries a mark.
+template <class Text>
+int SkipWhiteSpace(const Text& text, int begin, int end) {
+  while (begin < end && IsWhiteSpace(text.Bytes()[begin]) &&
+         text.NextCharacter(begin, end) == begin + 1) {
+    ++begin;
+  }
+  return begin;
+}
+
+template <class Text>
+void LayoutSegment(CDC* dc, const CTextRun& run, const Text& text, int begin, int end,
+                   const RECT& rect, int ascent, LineState& line, CObArray& placed,
                    CObArray* links) {
   while (begin < end) {
     const long long space = static_cast<long long>(rect.right) - line.x;
-    Fit fit = FitCandidate(text, begin, end, space, advances);
+    Fit fit = FitCandidate(text, begin, end, space);
     if (fit.end == begin && placed.GetSize() == line.lineStart) {
-      fit.end = BreakBetweenBytes(text, begin, end, space, advances);
+      fit.end = BreakBetweenCharacters(text, begin, end, space);
     }
     if (fit.end > begin) {
-      PlacePiece(dc, run, CString(text + begin, fit.end - begin), advances.ascent, line, placed,
+      PlacePiece(dc, run, CString(text.Bytes() + begin, fit.end - begin), ascent, line, placed,
                  links);
       begin = fit.end;
     }
     if (fit.wrapped) {
       EndLine(dc, placed, rect, line);
-      while (begin < end && IsWhiteSpace(text[begin])) ++begin;
+      begin = SkipWhiteSpace(text, begin, end);
       ++line.lineId;
     }
   }
 }
 
-}  // namespace
+// The tables of the UTF-8 stretches, kept from one stretch to the next.
+struct ClusterTables {
+  std::vector<int> advances;
+  line_breaks::Segmentation segmentation;
+};
 
-bool IsWordLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+void LayoutStretch(CDC* dc, const CTextRun& run, const char* text, int begin, int end,
+                   const RECT& rect, const FontMetrics& metrics, ClusterTables& tables,
+                   LineState& line, CObArray& placed, CObArray* links) {
+  if (!line_breaks::NeedsClusters(text + begin, end - begin)) {
+    LayoutSegment(dc, run, ByteText(text, metrics), begin, end, rect, metrics.ascent, line, placed,
+                  links);
+    return;
+  }
+  const int size = end - begin;
+  tables.advances.assign(static_cast<size_t>(size), 0);
+  ::GetClusterAdvances(dc->m_hAttribDC, text + begin, size, tables.advances.data());
+  line_breaks::Segment(text + begin, size, tables.segmentation);
+  LayoutSegment(dc, run, ClusterText(text, begin, tables.advances, tables.segmentation), begin, end,
+                rect, metrics.ascent, line, placed, links);
+}
+
+}  // namespace
 
 void TrimLastWord(CString& candidate) {
   int length = candidate.GetLength();
@@ -242,6 +317,7 @@ void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CO
   FontSession fonts(dc);
   LineState line{rect.left, rect.top};
   FontMetricsCache metrics;
+  ClusterTables tables;
   for (int i = 0; i < runs.GetSize(); ++i) {
     const CTextRun& run = *RunAt(runs, i);
     const std::string& text = run.m_strText.str();
@@ -252,8 +328,8 @@ void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CO
       const size_t end = broken ? marker : text.size();
       if (!broken && begin > 0 && begin == end) break;
       fonts.Use(run.m_style.CreateFont(dc));
-      LayoutSegment(dc, run, text.data(), static_cast<int>(begin), static_cast<int>(end), rect,
-                    metrics.For(dc, run.m_style), line, placed, links);
+      LayoutStretch(dc, run, text.data(), static_cast<int>(begin), static_cast<int>(end), rect,
+                    metrics.For(dc, run.m_style), tables, line, placed, links);
       if (!broken) break;
       EndLine(dc, placed, rect, line);
       ++line.lineId;

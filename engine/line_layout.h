@@ -1,9 +1,12 @@
-// Line layout: places styled runs into lines with word wrap, forced byte
-// breaks, breaks at "\r\n", baseline alignment and empty-line placeholders.
+// Line layout: places styled runs into lines with word wrap, forced breaks
+// between characters, breaks at "\r\n", baseline alignment and empty-line
+// placeholders. Characters and break positions follow the process's code
+// page (see line_breaks.h).
 // Everything is placed from the rectangle's left and top edges; alignment and
 // vertical centring come afterwards. Measures only through the device context.
 #pragma once
 
+#include "engine/line_breaks.h"
 #include "engine/text_run.h"
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
@@ -15,9 +18,7 @@
 // allocation fails part way. Time is linear in the length of the text.
 void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CObArray* links);
 
-// A letter for word wrapping: 'A' to 'Z' and 'a' to 'z'; every other byte
-// is a break point of its own.
-bool IsWordLetter(char ch);
+using line_breaks::IsWordLetter;
 
 // Removes one trailing word of ASCII letters, or one trailing non-letter;
 // calls one after another give:

@@ -1,32 +1,17 @@
 #include "engine/tokenizer.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 
+#include "engine/entities.h"
 #include "engine/tags.h"
 
 namespace {
 
-struct Entity {
-  const char* name;
-  const char* text;
-};
-
-const Entity kEntities[] = {{"quot", "\""}, {"lt", "<"}, {"gt", ">"}, {"amp", "&"}};
-
-// Unknown names, the empty one included, stand for nothing.
-const char* EntityText(const CString& name) {
-  for (const Entity& entity : kEntities) {
-    if (name.CompareNoCase(entity.name) == 0) return entity.text;
-  }
-  return "";
-}
-
 // Decoding restarts its search for a '&' at the first character after every
 // replacement. Nothing in front of the '&' just replaced can hold one, so the
 // search may as well go on from there: one pass, with the same result. The
-// '&' that "amp" leaves behind is put back in front of the rest of the text,
+// '&' that an entity leaves behind is put back in front of the rest of the text,
 // where it starts a new entity when a ';' follows it somewhere.
 CString DecodeEntities(const CString& source) {
   std::string text = source.str();
@@ -38,8 +23,8 @@ CString DecodeEntities(const CString& source) {
     const size_t semicolon = amp == std::string::npos ? amp : text.find(';', amp);
     if (semicolon == std::string::npos) break;  // no later '&' has a ';' behind it either
     decoded.append(text, from, amp - from);
-    const char* replacement = EntityText(CString(text.substr(amp + 1, semicolon - amp - 1)));
-    if (std::strcmp(replacement, "&") == 0) {
+    const std::string replacement = EntityText(text.substr(amp + 1, semicolon - amp - 1));
+    if (replacement == "&") {
       text[semicolon] = '&';
       from = semicolon;
     } else {

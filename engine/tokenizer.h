@@ -1,5 +1,5 @@
 // The markup tokenizer: splits markup at tags into styled text runs, decodes
-// the four character entities in the text between tags, and leaves the
+// the character entities in the text between tags (entities.h), and leaves the
 // meaning of every tag to the tag interpreter. Keeps no state between calls.
 // Depends on the platform core and the engine's records only, never on
 // drawing, window, GTK or cairo headers.
