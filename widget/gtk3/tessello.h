@@ -33,7 +33,9 @@ struct _TesselloLabelClass {
 /* A new label showing the markup (UTF-8; may be NULL for none). */
 TESSELLO_API GtkWidget* tessello_label_new(const gchar* markup);
 
-/* Replaces the markup. Characters that Windows-1252 cannot hold become '?'. */
+/* Replaces the markup. Valid UTF-8 is kept byte for byte: get_markup returns
+ * it as given. Markup that is not valid UTF-8 is a programming error, warned
+ * about; each maximal invalid sequence is then kept as one U+FFFD. */
 TESSELLO_API void tessello_label_set_markup(TesselloLabel* label, const gchar* markup);
 
 /* The markup as the label holds it, in UTF-8; owned by the label. */
