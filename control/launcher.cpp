@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "control/markup_static.h"
+#include "platform/core/code_page.h"
 #include "platform/core/mbstring.h"
+#include "platform/core/utf8.h"
 #include "platform/shell/shell.h"
 
 namespace {
@@ -58,7 +60,32 @@ const char* ErrorText(UINT code) {
 // A zero-terminated line or file name ends at the first NUL byte.
 bool HoldsNul(const CString& target) { return target.str().find('\0') != std::string::npos; }
 
+void AppendPercentEscaped(std::string& out, unsigned char byte) {
+  static const char kHex[] = "0123456789ABCDEF";
+  out.push_back('%');
+  out.push_back(kHex[byte >> 4]);
+  out.push_back(kHex[byte & 0x0F]);
+}
+
 }  // namespace
+
+CString LaunchTarget(const CString& target) {
+  const std::string& bytes = target.str();
+  if (!IsUtf8CodePage() || !utf8::HasNonAscii(bytes.data(), bytes.size())) return target;
+  std::string escaped;
+  for (size_t at = 0; at < bytes.size();) {
+    const utf8::Decoded decoded = utf8::Decode(bytes.data(), bytes.size(), at);
+    if (decoded.valid) {
+      escaped.append(bytes, at, static_cast<size_t>(decoded.length));
+    } else {
+      for (int i = 0; i < decoded.length; ++i) {
+        AppendPercentEscaped(escaped, static_cast<unsigned char>(bytes[at + i]));
+      }
+    }
+    at += static_cast<size_t>(decoded.length);
+  }
+  return CString(escaped);
+}
 
 // The target must arrive as one argument of its own: the arguments of the
 // line are those of the command, then exactly the target. A command whose
@@ -86,8 +113,10 @@ UINT CMarkupStatic::OpenLink(const CString& target, int show) {
   // A target that begins with '-' would reach the browser as an option; one
   // that holds a NUL byte would reach anything cut short at it.
   if (target.GetAt(0) == '-' || HoldsNul(target)) return SE_ERR_FNF;
+  // Both routes below hand on the same bytes.
+  const CString launched = LaunchTarget(target);
   const UINT shell = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(
-      ShellExecuteA(nullptr, "open", target, nullptr, nullptr, show)));
+      ShellExecuteA(nullptr, "open", launched, nullptr, nullptr, show)));
   if (shell > 32) return shell;
 
   char command[kLinkCommandBuffer];
@@ -95,7 +124,7 @@ UINT CMarkupStatic::OpenLink(const CString& target, int show) {
   lstrcatA(command, "\\shell\\open\\command");
   if (ReadRegistryValue(HKEY_CLASSES_ROOT, command, command) != ERROR_SUCCESS) return shell;
   // A line that would not fit the buffer is refused; the shell's result stands.
-  if (!BuildLinkCommand(command, target)) return shell;
+  if (!BuildLinkCommand(command, launched)) return shell;
   return WinExec(command, static_cast<UINT>(show));
 }
 

@@ -15,5 +15,11 @@ constexpr int kLinkCommandBuffer = 520;
 // target holds a NUL byte (the line would end there).
 bool BuildLinkCommand(char (&command)[kLinkCommandBuffer], const CString& target);
 
+// The target as it is handed to the browser. In UTF-8 a valid target goes
+// byte for byte and every byte of an invalid sequence as "%XX" (upper-case
+// hex), so the browser receives a well-formed address that still names the
+// same bytes; in Windows-1252 the target is unchanged.
+CString LaunchTarget(const CString& target);
+
 // "Unable to open hyperlink:", CR LF and the text for a failed launch's result.
 CString LinkErrorMessage(UINT code);

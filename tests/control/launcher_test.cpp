@@ -18,6 +18,7 @@
 #include "platform/shell/shell.h"
 #include "platform/window/host_headless.h"
 #include "tests/shell/sandbox.h"
+#include "tests/support/code_page_scope.h"
 
 namespace {
 
@@ -170,6 +171,41 @@ TEST(LauncherOpen, TargetsArriveWholeAsOneArgumentOrAreRefused) {
     EXPECT_EQ(child.values[i], cases[i].started ? "33" : "2") << cases[i].target.size();
     if (cases[i].started) expected.push_back({cases[i].target});
   }
+  EXPECT_EQ(Settled(desktop, expected.size()), Sorted(expected));
+}
+
+// In UTF-8 a valid target reaches the browser byte for byte, by the
+// scheme's handler and by the web-page command alike; each byte of an
+// invalid sequence arrives as %XX. Windows-1252 hands on every byte as it is.
+TEST(LauncherOpen, Utf8TargetsArriveByteForByteAndInvalidBytesEscaped) {
+  struct Case {
+    UINT codePage;
+    std::string target, received;
+  } cases[] = {
+      {CP_UTF8, "https://例え.jp/", "https://例え.jp/"},
+      {CP_UTF8, "www.例え.jp/Ж %41", "www.例え.jp/Ж %41"},
+      {CP_UTF8, "http://example.com/😀", "http://example.com/😀"},
+      {CP_UTF8, "http://example.com/caf\xE9", "http://example.com/caf%E9"},
+      // A stray byte and a cut sequence; an overlong form and a surrogate.
+      {CP_UTF8, "www.example.com/\xFF\xE4\xBE", "www.example.com/%FF%E4%BE"},
+      {CP_UTF8, "http://example.com/\xC0\xAF\xED\xA0\x80x", "http://example.com/%C0%AF%ED%A0%80x"},
+      {CP_WINDOWS_1252, "http://example.com/caf\xE9", "http://example.com/caf\xE9"},
+      {CP_WINDOWS_1252, "www.example.com/\xFF\xE4\xBE", "www.example.com/\xFF\xE4\xBE"},
+  };
+  const Desktop desktop;
+  InstallBrowsers(desktop, "%u");
+  const auto child = RunOn(desktop, [&] {
+    std::vector<std::string> codes;
+    for (const Case& c : cases) {
+      const CodePageScope codePage(c.codePage);
+      codes.push_back(Open(c.target));
+    }
+    return codes;
+  });
+  ASSERT_CHILD_OK(child);
+  EXPECT_EQ(child.values, std::vector<std::string>(std::size(cases), "33"));
+  Records expected;
+  for (const Case& c : cases) expected.push_back({c.received});
   EXPECT_EQ(Settled(desktop, expected.size()), Sorted(expected));
 }
 
