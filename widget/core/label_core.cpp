@@ -40,6 +40,13 @@ void LabelCore::SetMarkup(const std::string& utf8) {
 
 std::string LabelCore::PlainUtf8() const { return Windows1252ToUtf8(m_text.Plain()); }
 
+void LabelCore::SetTextColour(COLORREF colour) {
+  if (colour == m_style.m_clrText) return;
+  m_style.m_clrText = colour;
+  m_text.Parse(m_markup, m_style);
+  Invalidate();
+}
+
 void LabelCore::SetDpi(int dpi) {
   if (dpi == m_dpi && m_measureDc) return;
   m_dpi = dpi;

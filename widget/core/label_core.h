@@ -29,6 +29,9 @@ class LabelCore {
   const LabelText& Text() const { return m_text; }
   std::string PlainUtf8() const;
 
+  // The colour of text the markup gives none (the toolkit's theme colour).
+  void SetTextColour(COLORREF colour);
+
   // The screen's resolution changed (or was first read).
   void SetDpi(int dpi);
   int Dpi() const { return m_dpi; }
