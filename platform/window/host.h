@@ -2,7 +2,8 @@
 // windows (their tree, rectangles, styles and texts), delivers messages to
 // them, runs timers, tracks the mouse and the pointer shape, paints through a
 // surface and shows message boxes. Two hosts: GTK for real windows and a
-// headless one for tests.
+// headless one for tests. Only an interface: it needs nothing of the window
+// classes (wnd.h) that sit on it.
 #pragma once
 
 #include <functional>
@@ -132,12 +133,17 @@ class WindowHost {
   }
   // Puts single-byte text on the desktop's clipboard.
   virtual void SetClipboardText(const std::string& /*text*/) {}
+
+  // Messages reach a window's object through a route the window classes
+  // give the host as it becomes theirs (SetWindowHost), so that a host and
+  // its records send messages without knowing those classes. Until then a
+  // message reaches nobody and answers 0.
+  using MessageRoute = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void SetMessageRoute(MessageRoute route) { m_route = route; }
+  LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return m_route ? m_route(window, message, wParam, lParam) : 0;
+  }
+
+ private:
+  MessageRoute m_route = nullptr;
 };
-
-// The host every window class uses. Set once at start-up (or per test).
-void SetWindowHost(WindowHost* host);
-WindowHost* GetWindowHost();
-
-// Delivers a message to a window: to its window object when it has one,
-// else to the host's default processing.
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

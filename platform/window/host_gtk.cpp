@@ -83,8 +83,8 @@ void TellSize(GtkHost::Window* window, int width, int height) {
   if (width == window->width && height == window->height) return;
   window->width = width;
   window->height = height;
-  SendMessageA(window->handle, WM_SIZE, SIZE_RESTORED,
-               MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+  window->host->Send(window->handle, WM_SIZE, SIZE_RESTORED,
+                     MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
 }
 
 void OnAllocate(GtkWidget*, GdkRectangle* allocation, gpointer data) {
@@ -93,7 +93,7 @@ void OnAllocate(GtkWidget*, GdkRectangle* allocation, gpointer data) {
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   auto* window = static_cast<GtkHost::Window*>(data);
-  SendMessageA(window->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+  window->host->Send(window->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
   return TRUE;  // the window goes only when its classes destroy it
 }
 
@@ -113,7 +113,7 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   window->surface->SetDeviceClip(&window->invalid);
   window->painting = true;
   const HWND handle = window->handle;
-  SendMessageA(handle, WM_PAINT, 0, 0);
+  window->host->Send(handle, WM_PAINT, 0, 0);
   if (GetWindowHost()->IsWindow(handle)) {
     window->painting = false;
     window->surface->SetDeviceClip(nullptr);
@@ -134,8 +134,8 @@ gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data) {
   const HWND handle = window->handle;
   window->host->PointerMoved();
   if (window->kind == Kind::Static && GetWindowHost()->IsWindow(handle)) {
-    SendMessageA(handle, WM_MOUSEMOVE, 0,
-                 MAKELPARAM(static_cast<WORD>(event->x), static_cast<WORD>(event->y)));
+    window->host->Send(handle, WM_MOUSEMOVE, 0,
+                       MAKELPARAM(static_cast<WORD>(event->x), static_cast<WORD>(event->y)));
   }
   return FALSE;
 }
@@ -178,34 +178,34 @@ bool CompletesDoubleClick(GtkHost::Window* window, GtkWidget* widget, GdkEventBu
 gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer data) {
   if (event->button != 1) return FALSE;
   auto* window = static_cast<GtkHost::Window*>(data);
+  GtkHost* host = window->host;
   const HWND handle = window->handle;
   const LPARAM where = MAKELPARAM(static_cast<WORD>(event->x), static_cast<WORD>(event->y));
   if (event->type == GDK_BUTTON_PRESS) {
     window->doubleClickPress = CompletesDoubleClick(window, widget, event);
-    SendMessageA(handle, window->doubleClickPress ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 0, where);
+    host->Send(handle, window->doubleClickPress ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 0, where);
     return TRUE;
   }
   if (event->type != GDK_BUTTON_RELEASE) return FALSE;
   const bool doubleClick = window->doubleClickPress;
-  SendMessageA(handle, WM_LBUTTONUP, 0, where);
+  host->Send(handle, WM_LBUTTONUP, 0, where);
   const bool inside = event->x >= 0 && event->y >= 0 &&
                       event->x < gtk_widget_get_allocated_width(widget) &&
                       event->y < gtk_widget_get_allocated_height(widget);
-  GtkHost* host = window->host;
   if (inside && host->IsWindow(handle) && (host->Style(handle) & SS_NOTIFY)) {
     const WORD code = static_cast<WORD>(doubleClick ? STN_DBLCLK : STN_CLICKED);
-    SendMessageA(host->Parent(handle), WM_COMMAND,
-                 MAKEWPARAM(static_cast<WORD>(host->ControlId(handle)), code),
-                 reinterpret_cast<LPARAM>(handle));
+    host->Send(host->Parent(handle), WM_COMMAND,
+               MAKEWPARAM(static_cast<WORD>(host->ControlId(handle)), code),
+               reinterpret_cast<LPARAM>(handle));
   }
   return TRUE;
 }
 
 void OnClicked(GtkButton*, gpointer data) {
   auto* window = static_cast<GtkHost::Window*>(data);
-  SendMessageA(window->spec.parent, WM_COMMAND,
-               MAKEWPARAM(static_cast<WORD>(window->spec.id), BN_CLICKED),
-               reinterpret_cast<LPARAM>(window->handle));
+  window->host->Send(window->spec.parent, WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(window->spec.id), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(window->handle));
 }
 
 // Types into the edit box as a key would: the selection gives way.
@@ -342,7 +342,7 @@ gboolean OnTopLevelKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     return TRUE;
   }
   if (event->keyval == GDK_KEY_Escape && window->spec.className == "#dialog") {
-    SendMessageA(window->handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    window->host->Send(window->handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     return TRUE;
   }
   return FALSE;
@@ -350,7 +350,7 @@ gboolean OnTopLevelKey(GtkWidget*, GdkEventKey* event, gpointer data) {
 
 gboolean OnTimer(gpointer data) {
   auto* tick = static_cast<TimerTick*>(data);
-  SendMessageA(tick->window, WM_TIMER, tick->id, 0);
+  tick->host->Send(tick->window, WM_TIMER, tick->id, 0);
   return G_SOURCE_CONTINUE;
 }
 
@@ -651,7 +651,7 @@ void GtkHost::DestroyWindow(HWND window) {
   Window* record = Find(window);
   if (!record) return;
   for (HWND child : Children(window)) DestroyWindow(child);
-  SendMessageA(window, WM_DESTROY, 0, 0);
+  Send(window, WM_DESTROY, 0, 0);
   for (auto it = m_timers.begin(); it != m_timers.end();) {
     if (it->first.first == window) {
       g_source_remove(it->second);
@@ -889,8 +889,8 @@ void GtkHost::ShowCursorOn(GdkWindow* window) {
 // the pointer was over when it left.
 void GtkHost::PointerMoved() {
   if (const Window* under = ClientOf(GdkWindowUnderPointer())) {
-    SendMessageA(under->handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(under->handle),
-                 MAKELPARAM(HTCLIENT, static_cast<WORD>(WM_MOUSEMOVE)));
+    Send(under->handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(under->handle),
+         MAKELPARAM(HTCLIENT, static_cast<WORD>(WM_MOUSEMOVE)));
   }
 }
 

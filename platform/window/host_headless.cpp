@@ -53,7 +53,7 @@ void HeadlessHost::DestroyWindow(HWND window) {
   Window* record = Find(window);
   if (!record) return;
   for (HWND child : Children(window)) DestroyWindow(child);
-  SendMessageA(window, WM_DESTROY, 0, 0);
+  Send(window, WM_DESTROY, 0, 0);
   for (auto it = m_timers.begin(); it != m_timers.end();) {
     it = it->first.first == window ? m_timers.erase(it) : std::next(it);
   }
@@ -111,8 +111,8 @@ void HeadlessHost::MoveWindow(HWND window, const RECT& rect, bool repaint) {
   const RECT after = ClientRect(window);
   if (before.right != after.right || before.bottom != after.bottom) {
     record->surface.reset();
-    SendMessageA(window, WM_SIZE, SIZE_RESTORED,
-                 MAKELPARAM(static_cast<WORD>(after.right), static_cast<WORD>(after.bottom)));
+    Send(window, WM_SIZE, SIZE_RESTORED,
+         MAKELPARAM(static_cast<WORD>(after.right), static_cast<WORD>(after.bottom)));
   }
   if (repaint) Invalidate(window, nullptr, true);
 }
@@ -193,7 +193,7 @@ void HeadlessHost::PaintPending() {
     if (!record || !record->hasInvalid) continue;
     record->painting = true;
     ++paints;
-    SendMessageA(window, WM_PAINT, 0, 0);
+    Send(window, WM_PAINT, 0, 0);
     if ((record = Find(window))) {
       record->painting = false;
       record->hasInvalid = false;
@@ -234,12 +234,11 @@ HWND HeadlessHost::MoveMouse(POINT point) {
     m_currentCursor = LoadCursorA(nullptr, IDC_ARROW);
     return nullptr;
   }
-  SendMessageA(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
-               MAKELPARAM(HTCLIENT, static_cast<WORD>(WM_MOUSEMOVE)));
+  Send(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+       MAKELPARAM(HTCLIENT, static_cast<WORD>(WM_MOUSEMOVE)));
   const POINT origin = ClientOrigin(under);
-  SendMessageA(
-      under, WM_MOUSEMOVE, 0,
-      MAKELPARAM(static_cast<WORD>(point.x - origin.x), static_cast<WORD>(point.y - origin.y)));
+  Send(under, WM_MOUSEMOVE, 0,
+       MAKELPARAM(static_cast<WORD>(point.x - origin.x), static_cast<WORD>(point.y - origin.y)));
   return under;
 }
 
@@ -249,8 +248,8 @@ void HeadlessHost::Click(HWND window) {
   const bool doubleClick =
       ClassTakesDoubleClicks(record->spec.className) &&
       m_doubleClicks.Press(window, m_now, m_cursor, kDoubleClickMilliseconds, kDoubleClickDistance);
-  SendMessageA(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 0, 0);
-  SendMessageA(window, WM_LBUTTONUP, 0, 0);
+  Send(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 0, 0);
+  Send(window, WM_LBUTTONUP, 0, 0);
   if (!(record = Find(window))) return;
   const bool notifies = record->spec.className == "button" ||
                         (record->spec.className == "static" && (record->spec.style & SS_NOTIFY));
@@ -258,9 +257,8 @@ void HeadlessHost::Click(HWND window) {
     const WORD code = static_cast<WORD>(record->spec.className == "button" ? BN_CLICKED
                                         : doubleClick                      ? STN_DBLCLK
                                                                            : STN_CLICKED);
-    SendMessageA(record->spec.parent, WM_COMMAND,
-                 MAKEWPARAM(static_cast<WORD>(record->spec.id), code),
-                 reinterpret_cast<LPARAM>(window));
+    Send(record->spec.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(record->spec.id), code),
+         reinterpret_cast<LPARAM>(window));
   }
 }
 
@@ -274,7 +272,7 @@ void HeadlessHost::Advance(UINT milliseconds) {
     m_now = next->second.due;
     const auto key = next->first;
     next->second.due += std::max<UINT>(1, next->second.period);
-    SendMessageA(key.first, WM_TIMER, key.second, 0);
+    Send(key.first, WM_TIMER, key.second, 0);
   }
   m_now = end;
 }
@@ -375,10 +373,10 @@ HWND HeadlessHost::SetFocus(HWND window) {
   focusChanges.emplace_back(previous, window);
   m_focus = window;
   if (previous) {
-    SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    Send(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
   }
   if (window && m_focus == window) {
-    SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    Send(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
   }
   return previous;
 }
@@ -399,7 +397,7 @@ bool HeadlessHost::PressKey(UINT virtualKey, bool shift, bool control) {
   if (!window) return false;
   const auto wants = [&](HWND target) { return WindowWantsKey(target, virtualKey); };
   if (wants(window)) {
-    SendMessageA(window, WM_KEYDOWN, virtualKey, 1);
+    Send(window, WM_KEYDOWN, virtualKey, 1);
     return true;
   }
   if (virtualKey != VK_TAB) return false;
@@ -427,17 +425,17 @@ bool HeadlessHost::PressKey(UINT virtualKey, bool shift, bool control) {
     return false;
   }
   SetFocus(next);
-  if (m_focus == next && wants(next)) SendMessageA(next, WM_KEYDOWN, VK_TAB, 1);
+  if (m_focus == next && wants(next)) Send(next, WM_KEYDOWN, VK_TAB, 1);
   return false;
 }
 
 void HeadlessHost::RightClick(HWND window) {
   if (!Find(window)) return;
-  SendMessageA(window, WM_RBUTTONDOWN, 0, 0);
-  SendMessageA(window, WM_RBUTTONUP, 0, 0);
+  Send(window, WM_RBUTTONDOWN, 0, 0);
+  Send(window, WM_RBUTTONUP, 0, 0);
   if (!Find(window)) return;
-  SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
-               MAKELPARAM(static_cast<WORD>(m_cursor.x), static_cast<WORD>(m_cursor.y)));
+  Send(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+       MAKELPARAM(static_cast<WORD>(m_cursor.x), static_cast<WORD>(m_cursor.y)));
 }
 
 void HeadlessHost::SetTooltipProvider(HWND window, TooltipProvider provider) {

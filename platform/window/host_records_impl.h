@@ -1,5 +1,6 @@
 // The definitions of RecordHost, for the one file of each host that
-// instantiates it with its complete record type.
+// instantiates it with its complete record type. Messages go out through
+// the host's Send: nothing here may need the window classes (wnd.h).
 #pragma once
 
 #include "platform/window/classes.h"
@@ -72,7 +73,7 @@ bool RecordHost<Record>::CloseByDefault(HWND window, UINT message, WPARAM wParam
     return true;
   }
   if (message == WM_SYSCOMMAND) {
-    if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(window, WM_CLOSE, 0, 0);
+    if ((wParam & 0xFFF0) == SC_CLOSE) Send(window, WM_CLOSE, 0, 0);
     return true;
   }
   return false;
@@ -81,7 +82,7 @@ bool RecordHost<Record>::CloseByDefault(HWND window, UINT message, WPARAM wParam
 template <typename Record>
 LRESULT RecordHost<Record>::SetCursorByDefault(HWND window, WPARAM wParam, LPARAM lParam) {
   const HWND parent = Parent(window);
-  if ((Style(window) & WS_CHILD) && parent && SendMessageA(parent, WM_SETCURSOR, wParam, lParam)) {
+  if ((Style(window) & WS_CHILD) && parent && Send(parent, WM_SETCURSOR, wParam, lParam)) {
     return TRUE;
   }
   const Record* under = LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT

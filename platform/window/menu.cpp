@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/window/host.h"
 #include "platform/window/messages.h"
+#include "platform/window/wnd.h"
 
 namespace {
 

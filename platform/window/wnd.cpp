@@ -43,7 +43,10 @@ const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message, UINT code
 
 }  // namespace
 
-void SetWindowHost(WindowHost* host) { g_host = host; }
+void SetWindowHost(WindowHost* host) {
+  g_host = host;
+  if (host) host->SetMessageRoute(&SendMessageA);
+}
 WindowHost* GetWindowHost() { return g_host; }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

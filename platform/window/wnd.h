@@ -12,6 +12,15 @@
 #include "platform/window/host.h"
 #include "platform/window/messages.h"
 
+// The host every window class uses. Set once at start-up (or per test); it
+// is given the route by which its messages reach the window objects.
+void SetWindowHost(WindowHost* host);
+WindowHost* GetWindowHost();
+
+// Delivers a message to a window: to its window object when it has one,
+// else to the host's default processing.
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // The root of everything with a message map.
 class CCmdTarget : public CObject {
  public:
