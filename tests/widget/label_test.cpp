@@ -96,14 +96,14 @@ TEST(LabelProperties, HaveTheirDefaultsAndTakeNewValues) {
     Strings out;
     GdkRGBA* colour = nullptr;
     gboolean underline = FALSE;
-    g_object_get(label, "hover-colour", &colour, "hover-underline", &underline, nullptr);
+    g_object_get(label, "hover-color", &colour, "hover-underline", &underline, nullptr);
     out.push_back(gdk_rgba_to_string(colour));
     out.push_back(Str(underline));
     gdk_rgba_free(colour);
     GdkRGBA blue;
     gdk_rgba_parse(&blue, "#0000FF");
-    g_object_set(label, "hover-colour", &blue, "hover-underline", FALSE, nullptr);
-    g_object_get(label, "hover-colour", &colour, "hover-underline", &underline, nullptr);
+    g_object_set(label, "hover-color", &blue, "hover-underline", FALSE, nullptr);
+    g_object_get(label, "hover-color", &colour, "hover-underline", &underline, nullptr);
     out.push_back(gdk_rgba_to_string(colour));
     out.push_back(Str(underline));
     gdk_rgba_free(colour);
@@ -315,7 +315,7 @@ TEST(LabelPointer, HoverPaintsTheLinkInTheHoverColourAndShowsThePointerCursor) {
       if (c.colour) {
         GdkRGBA colour;
         gdk_rgba_parse(&colour, c.colour);
-        g_object_set(shown.label, "hover-colour", &colour, nullptr);
+        g_object_set(shown.label, "hover-color", &colour, nullptr);
       }
       g_object_set(shown.label, "hover-underline", c.underline, nullptr);
       // Of the colour's hue: its strong channels well above its weak ones.

@@ -42,12 +42,21 @@ for file in include/tessello/tessello.h lib/pkgconfig/tessello.pc \
 done
 grep -qx 'Requires: gtk+-3.0' "$lib/pkgconfig/tessello.pc" || fail "tessello.pc does not require gtk+-3.0"
 
-# Only the C API leaves the library, and the header needs nothing of ours.
+# Only the C API leaves the library, and the headers need nothing but GTK.
 exported=$(nm -D --defined-only "$real" | awk '{ print $3 }' | sort | tr '\n' ' ')
-expected="tessello_label_get_markup tessello_label_get_type tessello_label_new tessello_label_set_markup "
-[ "$exported" = "$expected" ] || fail "exported symbols: $exported"
+# The version script's list is the API.
+expected=$(sed -n 's/^ *\(tessello_[a-z_]*\);$/\1/p' "$source/widget/gtk3/tessello.map" | sort | tr '\n' ' ')
+[ -n "$expected" ] || fail "tessello.map lists no symbol"
+[ "$exported" = "$expected" ] || fail "exported symbols: $exported; tessello.map: $expected"
+for name in $expected; do
+  grep -q "^TESSELLO_API .*\b$name(" "$prefix/include/tessello/tessello.h" ||
+    fail "$name is exported but not declared in the header"
+done
 includes=$(grep -h '^#include' "$prefix/include/tessello/tessello.h" | tr '\n' ' ')
-[ "$includes" = "#include <gtk/gtk.h> " ] || fail "the public header includes: $includes"
+[ "$includes" = "#include <gtk/gtk.h> #include <tessello/version.h> " ] ||
+  fail "the public header includes: $includes"
+includes=$(grep -h '^#include' "$prefix/include/tessello/version.h")
+[ -z "$includes" ] || fail "the version header includes: $includes"
 
 # The README's program is examples/label's, and its CMake lines are the example's.
 block main.c >"$checkout/main.c"

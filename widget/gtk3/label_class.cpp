@@ -1,7 +1,9 @@
 // gtk3 glue (GTK 3 over the core): the TesselloLabel GObject: its type and
 // private state, properties, the "activate-link" signal, class set-up and the
-// public C API. The handlers it installs live in the files label_handlers.h
-// names.
+// public C API with the library's version. The handlers it installs live in
+// the files label_handlers.h names.
+#include <string>
+
 #include "platform/draw/text_codec.h"
 #include "widget/gtk3/label_handlers.h"
 #include "widget/gtk3/label_state.h"
@@ -11,7 +13,7 @@ using tessello_widget::LabelState;
 
 namespace {
 
-enum { PROP_0, PROP_MARKUP, PROP_HOVER_COLOUR, PROP_HOVER_UNDERLINE, N_PROPS };
+enum { PROP_0, PROP_MARKUP, PROP_HOVER_COLOR, PROP_HOVER_UNDERLINE, N_PROPS };
 GParamSpec* g_properties[N_PROPS];
 
 enum { SIGNAL_ACTIVATE_LINK, N_SIGNALS };
@@ -61,6 +63,42 @@ void UpdateLinkAbilities(GtkWidget* widget) {
   gtk_widget_set_has_tooltip(widget, links);
 }
 
+// Markup that shows the text as it stands: '<' and '>' as entities, each
+// line end as a break. A '&' is let be but ends its run with an empty tag,
+// which means nothing: within a run a '&' with any ';' behind it (an entity
+// of ours too) starts an entity, and even "&amp;" leaves a '&' that does.
+std::string MarkupOfText(const char* text) {
+  std::string markup;
+  for (const char* c = text; *c; ++c) {
+    switch (*c) {
+      case '<':
+        markup += "&lt;";
+        break;
+      case '>':
+        markup += "&gt;";
+        break;
+      case '&':
+        markup += "&<>";
+        break;
+      case '\r':
+        if (c[1] != '\n') markup += *c;
+        break;
+      case '\n':
+        markup += "<br>";
+        break;
+      default:
+        markup += *c;
+    }
+  }
+  return markup;
+}
+
+// Repaints the hovered link, whose look a hover property gives.
+void QueueDrawHot(TesselloLabel* label) {
+  const LabelState* state = StateOf(label);
+  if (state->Hot()) tessello_widget::QueueDrawRect(GTK_WIDGET(label), state->Hot()->m_rect);
+}
+
 void LabelDispose(GObject* object) {
   TesselloLabel* label = TESSELLO_LABEL(object);
   LabelState* state = StateOf(label);
@@ -76,28 +114,16 @@ void LabelFinalize(GObject* object) {
 
 void LabelSetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spec) {
   TesselloLabel* label = TESSELLO_LABEL(object);
-  LabelState* state = StateOf(label);
   switch (id) {
     case PROP_MARKUP:
       tessello_label_set_markup(label, g_value_get_string(value));
       break;
-    case PROP_HOVER_COLOUR: {
-      const auto* colour = static_cast<const GdkRGBA*>(g_value_get_boxed(value));
-      const GdkRGBA next = colour ? *colour : tessello_widget::kDefaultHoverColour;
-      if (gdk_rgba_equal(&next, &state->m_hoverColour)) break;
-      state->m_hoverColour = next;
-      if (state->Hot()) tessello_widget::QueueDrawRect(GTK_WIDGET(label), state->Hot()->m_rect);
-      g_object_notify_by_pspec(object, spec);
+    case PROP_HOVER_COLOR:
+      tessello_label_set_hover_color(label, static_cast<const GdkRGBA*>(g_value_get_boxed(value)));
       break;
-    }
-    case PROP_HOVER_UNDERLINE: {
-      const gboolean underline = g_value_get_boolean(value) ? TRUE : FALSE;
-      if (underline == state->m_hoverUnderline) break;
-      state->m_hoverUnderline = underline;
-      if (state->Hot()) tessello_widget::QueueDrawRect(GTK_WIDGET(label), state->Hot()->m_rect);
-      g_object_notify_by_pspec(object, spec);
+    case PROP_HOVER_UNDERLINE:
+      tessello_label_set_hover_underline(label, g_value_get_boolean(value));
       break;
-    }
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
   }
@@ -109,7 +135,7 @@ void LabelGetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec
     case PROP_MARKUP:
       g_value_set_string(value, state->MarkupUtf8().c_str());
       break;
-    case PROP_HOVER_COLOUR:
+    case PROP_HOVER_COLOR:
       g_value_set_boxed(value, &state->m_hoverColour);
       break;
     case PROP_HOVER_UNDERLINE:
@@ -135,6 +161,7 @@ void InstallHandlers(GtkWidgetClass* widget_class) {
   widget_class->get_preferred_height_for_width = LabelPreferredHeightForWidth;
   widget_class->get_preferred_width_for_height = LabelPreferredWidthForHeight;
   widget_class->draw = LabelDraw;
+  widget_class->style_updated = LabelStyleUpdated;
   widget_class->motion_notify_event = LabelMotion;
   widget_class->leave_notify_event = LabelLeave;
   widget_class->button_press_event = LabelButtonPress;
@@ -174,8 +201,8 @@ static void tessello_label_class_init(TesselloLabelClass* klass) {
       g_param_spec_string("markup", "Markup", "The markup the label shows (UTF-8)", "",
                           static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
                                                    G_PARAM_EXPLICIT_NOTIFY));
-  g_properties[PROP_HOVER_COLOUR] = g_param_spec_boxed(
-      "hover-colour", "Hover colour", "The colour of a link under the pointer", GDK_TYPE_RGBA,
+  g_properties[PROP_HOVER_COLOR] = g_param_spec_boxed(
+      "hover-color", "Hover color", "The colour of a link under the pointer", GDK_TYPE_RGBA,
       static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
                                G_PARAM_EXPLICIT_NOTIFY));
   g_properties[PROP_HOVER_UNDERLINE] = g_param_spec_boolean(
@@ -206,6 +233,7 @@ void tessello_label_set_markup(TesselloLabel* label, const gchar* markup) {
   const int oldLength = static_cast<int>(state->Text().Plain().size());
   tessello_widget::SetPointerCursor(GTK_WIDGET(label), false);
   state->SetMarkup(markup ? markup : "");
+  state->m_plainUtf8 = state->PlainUtf8();
   UpdateLinkAbilities(GTK_WIDGET(label));
   gtk_widget_queue_resize(GTK_WIDGET(label));
   if (state->m_accessible) {
@@ -219,3 +247,49 @@ const gchar* tessello_label_get_markup(TesselloLabel* label) {
   g_return_val_if_fail(TESSELLO_IS_LABEL(label), nullptr);
   return StateOf(label)->MarkupUtf8().c_str();
 }
+
+void tessello_label_set_text(TesselloLabel* label, const gchar* text) {
+  g_return_if_fail(TESSELLO_IS_LABEL(label));
+  tessello_label_set_markup(label, MarkupOfText(text ? text : "").c_str());
+}
+
+const gchar* tessello_label_get_text(TesselloLabel* label) {
+  g_return_val_if_fail(TESSELLO_IS_LABEL(label), nullptr);
+  return StateOf(label)->m_plainUtf8.c_str();
+}
+
+void tessello_label_set_hover_color(TesselloLabel* label, const GdkRGBA* color) {
+  g_return_if_fail(TESSELLO_IS_LABEL(label));
+  LabelState* state = StateOf(label);
+  const GdkRGBA next = color ? *color : tessello_widget::kDefaultHoverColour;
+  if (gdk_rgba_equal(&next, &state->m_hoverColour)) return;
+  state->m_hoverColour = next;
+  QueueDrawHot(label);
+  g_object_notify_by_pspec(G_OBJECT(label), g_properties[PROP_HOVER_COLOR]);
+}
+
+void tessello_label_get_hover_color(TesselloLabel* label, GdkRGBA* color) {
+  g_return_if_fail(TESSELLO_IS_LABEL(label));
+  g_return_if_fail(color != nullptr);
+  *color = StateOf(label)->m_hoverColour;
+}
+
+void tessello_label_set_hover_underline(TesselloLabel* label, gboolean underline) {
+  g_return_if_fail(TESSELLO_IS_LABEL(label));
+  LabelState* state = StateOf(label);
+  const gboolean next = underline ? TRUE : FALSE;
+  if (next == state->m_hoverUnderline) return;
+  state->m_hoverUnderline = next;
+  QueueDrawHot(label);
+  g_object_notify_by_pspec(G_OBJECT(label), g_properties[PROP_HOVER_UNDERLINE]);
+}
+
+gboolean tessello_label_get_hover_underline(TesselloLabel* label) {
+  g_return_val_if_fail(TESSELLO_IS_LABEL(label), FALSE);
+  return StateOf(label)->m_hoverUnderline;
+}
+
+guint tessello_get_major_version(void) { return TESSELLO_MAJOR_VERSION; }
+guint tessello_get_minor_version(void) { return TESSELLO_MINOR_VERSION; }
+guint tessello_get_micro_version(void) { return TESSELLO_MICRO_VERSION; }
+guint tessello_get_nano_version(void) { return TESSELLO_NANO_VERSION; }

@@ -1,11 +1,24 @@
 // gtk3 glue (GTK 3 over the core; the text is the core's to paint): the
-// theme's background, the paint through GTK's cairo context, the focus frame.
+// theme's colour for text the markup leaves uncoloured, the background CSS
+// gives (none by default, so the parent's shows), the paint through GTK's
+// cairo context, the focus frame.
 #include <cmath>
 
 #include "widget/gtk3/label_handlers.h"
 #include "widget/gtk3/label_state.h"
 
 namespace tessello_widget {
+
+namespace {
+
+// Cairo's colour as the painter's; COLORREF has no alpha, so it is dropped.
+COLORREF ColourRef(const GdkRGBA& c) {
+  return RGB(static_cast<int>(std::lround(c.red * 255)),
+             static_cast<int>(std::lround(c.green * 255)),
+             static_cast<int>(std::lround(c.blue * 255)));
+}
+
+}  // namespace
 
 void QueueDrawRect(GtkWidget* widget, const RECT& rect) {
   // One pixel around covers underlines and antialiased edges.
@@ -25,11 +38,8 @@ gboolean LabelDraw(GtkWidget* widget, cairo_t* cr) {
   GdkRectangle clip{};
   const bool clipped = gdk_cairo_get_clip_rectangle(cr, &clip);
   const RECT area{clip.x, clip.y, clip.x + clip.width, clip.y + clip.height};
-  const GdkRGBA& c = state->m_hoverColour;
-  const COLORREF hover =
-      RGB(static_cast<int>(std::lround(c.red * 255)), static_cast<int>(std::lround(c.green * 255)),
-          static_cast<int>(std::lround(c.blue * 255)));
-  state->Paint(cr, width, height, clipped ? &area : nullptr, hover, state->m_hoverUnderline);
+  state->Paint(cr, width, height, clipped ? &area : nullptr, ColourRef(state->m_hoverColour),
+               state->m_hoverUnderline);
   cairo_restore(cr);
 
   if (gtk_widget_has_visible_focus(widget)) {
@@ -38,6 +48,17 @@ gboolean LabelDraw(GtkWidget* widget, cairo_t* cr) {
     }
   }
   return FALSE;
+}
+
+// The theme, or CSS given to the label, changed: uncoloured text takes the
+// CSS colour of the label's state.
+void LabelStyleUpdated(GtkWidget* widget) {
+  ParentClass()->style_updated(widget);
+  GtkStyleContext* context = gtk_widget_get_style_context(widget);
+  GdkRGBA colour{};
+  gtk_style_context_get_color(context, gtk_style_context_get_state(context), &colour);
+  StateOf(widget)->SetTextColour(ColourRef(colour));
+  gtk_widget_queue_draw(widget);
 }
 
 }  // namespace tessello_widget

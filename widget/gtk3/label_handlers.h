@@ -18,8 +18,9 @@ void LabelPreferredHeightForWidth(GtkWidget* widget, gint width, gint* minimum, 
 void LabelPreferredWidthForHeight(GtkWidget* widget, gint height, gint* minimum, gint* natural);
 void LabelScreenChanged(GtkWidget* widget, GdkScreen* previous);
 
-// label_draw.cpp
+// label_draw.cpp: the paint and the theme's colours.
 gboolean LabelDraw(GtkWidget* widget, cairo_t* cr);
+void LabelStyleUpdated(GtkWidget* widget);
 
 // label_pointer.cpp: hover, the hand pointer and clicks.
 gboolean LabelMotion(GtkWidget* widget, GdkEventMotion* event);

@@ -23,6 +23,7 @@ class LabelState : public LabelCore {
   explicit LabelState(TesselloLabel* owner) : m_owner(owner) {}
 
   TesselloLabel* m_owner;
+  std::string m_plainUtf8;  // the text get_text hands out, kept with the markup
   GdkRGBA m_hoverColour = kDefaultHoverColour;
   gboolean m_hoverUnderline = TRUE;
   bool m_pointerCursor = false;

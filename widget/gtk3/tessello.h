@@ -1,11 +1,14 @@
 /* TesselloLabel: a GTK 3 widget that paints Tessello markup (bold, italic,
  * underline, fonts, colours, aligned paragraphs, line breaks, entities and
  * links), with hover, keyboard access, tooltips, a context menu and ATK
- * accessibility. Plain C; usable from C and C++. Text in and out is UTF-8. */
+ * accessibility. Plain C; usable from C and C++, and from Python, gjs or
+ * Vala through its introspection data (Tessello-1.0). Text in and out is
+ * UTF-8. Like every GTK widget, it is used from the GTK main thread only. */
 #ifndef TESSELLO_TESSELLO_H
 #define TESSELLO_TESSELLO_H
 
 #include <gtk/gtk.h>
+#include <tessello/version.h>
 
 #if defined(TESSELLO_BUILDING_LIBRARY)
 #define TESSELLO_API __attribute__((visibility("default")))
@@ -15,11 +18,46 @@
 
 G_BEGIN_DECLS
 
+/* ---- version: the one the program was built with (macros in
+ * <tessello/version.h>) and the one it runs with (below) */
+
+/**
+ * tessello_get_major_version:
+ *
+ * Returns: the major version of the library the program runs with.
+ */
+TESSELLO_API guint tessello_get_major_version(void);
+/**
+ * tessello_get_minor_version:
+ *
+ * Returns: the minor version of the library the program runs with.
+ */
+TESSELLO_API guint tessello_get_minor_version(void);
+/**
+ * tessello_get_micro_version:
+ *
+ * Returns: the micro version of the library the program runs with.
+ */
+TESSELLO_API guint tessello_get_micro_version(void);
+/**
+ * tessello_get_nano_version:
+ *
+ * Returns: the fourth part of the version of the library the program runs with.
+ */
+TESSELLO_API guint tessello_get_nano_version(void);
+
+/* ---- the widget */
+
 #define TESSELLO_TYPE_LABEL (tessello_label_get_type())
 
 TESSELLO_API GType tessello_label_get_type(void);
 G_DECLARE_DERIVABLE_TYPE(TesselloLabel, tessello_label, TESSELLO, LABEL, GtkWidget)
 
+/**
+ * TesselloLabelClass:
+ * @parent_class: the parent class
+ * @activate_link: the class handler of #TesselloLabel::activate-link
+ */
 struct _TesselloLabelClass {
   GtkWidgetClass parent_class;
 
@@ -27,19 +65,88 @@ struct _TesselloLabelClass {
    * shows a message dialog when that fails. TRUE when the link was handled. */
   gboolean (*activate_link)(TesselloLabel* label, const gchar* uri);
 
+  /*< private >*/
   gpointer padding[8];
 };
 
-/* A new label showing the markup (UTF-8; may be NULL for none). */
+/**
+ * tessello_label_new:
+ * @markup: (nullable): the markup to show, or %NULL for none
+ *
+ * A new label showing the markup (UTF-8).
+ *
+ * Returns: the new label
+ */
 TESSELLO_API GtkWidget* tessello_label_new(const gchar* markup);
 
-/* Replaces the markup. Valid UTF-8 is kept byte for byte: get_markup returns
+/**
+ * tessello_label_set_markup:
+ * @label: a #TesselloLabel
+ * @markup: (nullable): the markup, or %NULL for none
+ *
+ * Replaces the markup. Valid UTF-8 is kept byte for byte: get_markup returns
  * it as given. Markup that is not valid UTF-8 is a programming error, warned
- * about; each maximal invalid sequence is then kept as one U+FFFD. */
+ * about; each maximal invalid sequence is then kept as one U+FFFD.
+ */
 TESSELLO_API void tessello_label_set_markup(TesselloLabel* label, const gchar* markup);
 
-/* The markup as the label holds it, in UTF-8; owned by the label. */
+/**
+ * tessello_label_get_markup:
+ * @label: a #TesselloLabel
+ *
+ * Returns: the markup as the label holds it, in UTF-8; owned by the label.
+ */
 TESSELLO_API const gchar* tessello_label_get_markup(TesselloLabel* label);
+
+/**
+ * tessello_label_set_text:
+ * @label: a #TesselloLabel
+ * @text: (nullable): plain text, or %NULL for none
+ *
+ * Shows plain text: '<', '>' and '&' show as they stand, and each line end
+ * ("\n" or "\r\n") starts a new line. The markup becomes that text escaped,
+ * taken as tessello_label_set_markup() takes markup.
+ */
+TESSELLO_API void tessello_label_set_text(TesselloLabel* label, const gchar* text);
+
+/**
+ * tessello_label_get_text:
+ * @label: a #TesselloLabel
+ *
+ * Returns: the text the label shows, without tags, entities decoded and
+ *   line breaks as "\n"; owned by the label.
+ */
+TESSELLO_API const gchar* tessello_label_get_text(TesselloLabel* label);
+
+/**
+ * tessello_label_set_hover_color:
+ * @label: a #TesselloLabel
+ * @color: (nullable): the colour of a link under the pointer, or %NULL for
+ *   the default, red
+ */
+TESSELLO_API void tessello_label_set_hover_color(TesselloLabel* label, const GdkRGBA* color);
+
+/**
+ * tessello_label_get_hover_color:
+ * @label: a #TesselloLabel
+ * @color: (out caller-allocates): gets the colour of a link under the pointer
+ */
+TESSELLO_API void tessello_label_get_hover_color(TesselloLabel* label, GdkRGBA* color);
+
+/**
+ * tessello_label_set_hover_underline:
+ * @label: a #TesselloLabel
+ * @underline: whether a link under the pointer is underlined
+ */
+TESSELLO_API void tessello_label_set_hover_underline(TesselloLabel* label, gboolean underline);
+
+/**
+ * tessello_label_get_hover_underline:
+ * @label: a #TesselloLabel
+ *
+ * Returns: whether a link under the pointer is underlined
+ */
+TESSELLO_API gboolean tessello_label_get_hover_underline(TesselloLabel* label);
 
 G_END_DECLS
 
