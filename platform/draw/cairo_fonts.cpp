@@ -6,6 +6,8 @@
 //   matching ....... fontconfig pattern, design metrics read through FreeType
 //   realising ...... em for a request, vertical metrics, decorations
 //   byte tables .... glyph and advance of each Windows-1252 byte
+//   fallbacks ...... fontconfig's sorted list, a slot per character and cluster
+//   characters ..... glyph and advance of each character met in UTF-8
 //   cache .......... recent fonts, then matches and fonts by request
 //   leak checks .... what fontconfig itself loses
 #include "platform/draw/cairo_fonts.h"
@@ -23,6 +25,7 @@
 #include <functional>
 
 #include "platform/draw/cp1252.h"
+#include "platform/text/text_scripts.h"
 
 namespace cairo_fonts {
 
@@ -36,6 +39,7 @@ constexpr int kMaxEm = 2048;
 // fonts, so this only bounds memory when markup asks for endless variety.
 constexpr size_t kMaxFonts = 256;
 constexpr size_t kMaxMatches = 64;
+constexpr size_t kMaxChars = 1 << 16;  // per font, and slots per style
 
 long long RoundToInt(double value, long long low, long long high) {
   if (std::isnan(value)) return low;  // from a broken face
@@ -66,9 +70,12 @@ std::string FaceToUtf8(const std::string& face) {
 
 // One fixed rendering setup, whatever the system's fontconfig rules prefer,
 // so that pixels do not change from machine to machine.
+// Colour fonts (emoji) keep their embedded bitmaps, which are all they have.
 void FixRendering(FcPattern* pattern) {
+  FcBool colour = FcFalse;
+  FcPatternGetBool(pattern, FC_COLOR, 0, &colour);
   const char* bools[] = {FC_ANTIALIAS, FC_HINTING, FC_AUTOHINT, FC_EMBEDDED_BITMAP};
-  const FcBool values[] = {FcTrue, FcTrue, FcFalse, FcFalse};
+  const FcBool values[] = {FcTrue, FcTrue, FcFalse, colour ? FcTrue : FcFalse};
   for (int i = 0; i < 4; ++i) {
     FcPatternDel(pattern, bools[i]);
     FcPatternAddBool(pattern, bools[i], values[i]);
@@ -81,7 +88,9 @@ void FixRendering(FcPattern* pattern) {
   FcPatternAddInteger(pattern, FC_LCD_FILTER, FC_LCD_NONE);
 }
 
-FcPattern* FindPattern(const MatchKey& key) {
+// The request for a face, weight and slant with the configuration's
+// substitutions applied: what the match and the fallback list are found for.
+FcPattern* RequestPattern(const MatchKey& key) {
   FcPattern* request = FcPatternCreate();
   if (!request) return nullptr;
   const std::string family = FaceToUtf8(key.face);
@@ -92,9 +101,12 @@ FcPattern* FindPattern(const MatchKey& key) {
   FcPatternAddInteger(request, FC_SLANT, key.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcConfigSubstitute(nullptr, request, FcMatchPattern);
   FcDefaultSubstitute(request);
+  return request;
+}
+
+FcPattern* FindPattern(FcPattern* request) {
   FcResult result = FcResultNoMatch;
   FcPattern* found = FcFontMatch(nullptr, request, &result);
-  FcPatternDestroy(request);
   FcChar8* file = nullptr;
   if (found && FcPatternGetString(found, FC_FILE, 0, &file) != FcResultMatch) {
     FcPatternDestroy(found);  // nothing cairo could load
@@ -103,13 +115,33 @@ FcPattern* FindPattern(const MatchKey& key) {
   return found;
 }
 
+// Fills a face from a pattern ready for rendering; its cairo face is null
+// when cairo cannot use the pattern.
+void MakeFace(Face& face, FcPattern* pattern) {
+  FixRendering(pattern);
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch && file) {
+    face.file = reinterpret_cast<const char*>(file);
+  }
+  FcPatternGetInteger(pattern, FC_INDEX, 0, &face.index);
+  FcCharSet* charset = nullptr;
+  if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) == FcResultMatch && charset) {
+    face.charset = FcCharSetCopy(charset);
+  }
+  face.cairo = cairo_ft_font_face_create_for_pattern(pattern);  // keeps its own reference
+  if (cairo_font_face_status(face.cairo) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(face.cairo);
+    face.cairo = nullptr;
+  }
+}
+
 // Reads the per-em design metrics from the FreeType face; false when the
 // face cannot be loaded.
 bool ReadDesignMetrics(Match& match, const cairo_font_options_t* options) {
   cairo_matrix_t size, ctm;
   cairo_matrix_init_scale(&size, 64, 64);
   cairo_matrix_init_identity(&ctm);
-  cairo_scaled_font_t* probe = cairo_scaled_font_create(match.face, &size, &ctm, options);
+  cairo_scaled_font_t* probe = cairo_scaled_font_create(match.primary.cairo, &size, &ctm, options);
   FT_Face face = cairo_scaled_font_status(probe) == CAIRO_STATUS_SUCCESS
                      ? cairo_ft_scaled_font_lock_face(probe)
                      : nullptr;
@@ -135,19 +167,18 @@ bool ReadDesignMetrics(Match& match, const cairo_font_options_t* options) {
 
 std::unique_ptr<Match> MatchFont(const MatchKey& key, const cairo_font_options_t* options) {
   auto match = std::make_unique<Match>();
-  FcPattern* found = FindPattern(key);
+  match->request = RequestPattern(key);
+  FcPattern* found = match->request ? FindPattern(match->request) : nullptr;
   if (!found) return match;
-  FixRendering(found);
   FcChar8* family = nullptr;
   if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch && family) {
     match->family = reinterpret_cast<const char*>(family);
   }
-  match->face = cairo_ft_font_face_create_for_pattern(found);  // keeps its own reference
+  MakeFace(match->primary, found);
   FcPatternDestroy(found);
-  if (cairo_font_face_status(match->face) != CAIRO_STATUS_SUCCESS ||
-      !ReadDesignMetrics(*match, options)) {
-    cairo_font_face_destroy(match->face);
-    match->face = nullptr;
+  if (!match->primary.cairo || !ReadDesignMetrics(*match, options)) {
+    if (match->primary.cairo) cairo_font_face_destroy(match->primary.cairo);
+    match->primary.cairo = nullptr;
     match->family.clear();
   }
   return match;
@@ -207,24 +238,30 @@ void SetDecorations(Font& font) {
   font.boxAdvance = std::max(1, (em * 3 + 2) / 5);
 }
 
-std::unique_ptr<Font> Realise(const LogFont& request, const Match& match, int dpi,
+// Null when cairo cannot scale the face.
+cairo_scaled_font_t* ScaledAt(cairo_font_face_t* face, int em,
+                              const cairo_font_options_t* options) {
+  cairo_matrix_t size, ctm;
+  cairo_matrix_init_scale(&size, em, em);
+  cairo_matrix_init_identity(&ctm);
+  cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &size, &ctm, options);
+  if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+    cairo_scaled_font_destroy(scaled);
+    return nullptr;
+  }
+  return scaled;
+}
+
+std::unique_ptr<Font> Realise(const LogFont& request, Match& match, int dpi,
                               const cairo_font_options_t* options) {
   auto font = std::make_unique<Font>();
   font->match = &match;
+  font->options = options;
   font->request = request;
   font->em = EmFor(request, match, dpi);
   font->underline = request.underline != 0;
   font->strikeOut = request.strikeOut != 0;
-  if (match.face) {
-    cairo_matrix_t size, ctm;
-    cairo_matrix_init_scale(&size, font->em, font->em);
-    cairo_matrix_init_identity(&ctm);
-    font->scaled = cairo_scaled_font_create(match.face, &size, &ctm, options);
-    if (cairo_scaled_font_status(font->scaled) != CAIRO_STATUS_SUCCESS) {
-      cairo_scaled_font_destroy(font->scaled);
-      font->scaled = nullptr;
-    }
-  }
+  if (match.primary.cairo) font->scaled = ScaledAt(match.primary.cairo, font->em, options);
   SetVerticalMetrics(*font);
   SetDecorations(*font);
   return font;
@@ -240,6 +277,13 @@ unsigned long GlyphOf(FT_Face face, unsigned char byte) {
   return FcFreeTypeCharIndex(face, static_cast<FcChar32>(cp));
 }
 
+int GlyphAdvance(cairo_scaled_font_t* scaled, unsigned long id, int em) {
+  cairo_glyph_t glyph = {id, 0, 0};
+  cairo_text_extents_t extents;
+  cairo_scaled_font_glyph_extents(scaled, &glyph, 1, &extents);
+  return static_cast<int>(RoundToInt(extents.x_advance, 0, 8LL * em));
+}
+
 }  // namespace
 
 void BuildTables(Font& font) {
@@ -251,13 +295,206 @@ void BuildTables(Font& font) {
   for (int b = 0; b < 256; ++b) {
     font.box[b] = font.glyph[b] == 0;
     font.advance[b] = font.boxAdvance;
-    if (font.box[b]) continue;
-    cairo_glyph_t glyph = {font.glyph[b], 0, 0};
-    cairo_text_extents_t extents;
-    cairo_scaled_font_glyph_extents(font.scaled, &glyph, 1, &extents);
-    font.advance[b] = static_cast<int>(RoundToInt(extents.x_advance, 0, 8LL * font.em));
+    if (!font.box[b]) font.advance[b] = GlyphAdvance(font.scaled, font.glyph[b], font.em);
   }
   font.maxAdvance = *std::max_element(font.advance.begin(), font.advance.end());
+}
+
+// --- fallbacks ---
+
+Face::~Face() {
+  if (shaping) hb_face_destroy(shaping);
+  if (charset) FcCharSetDestroy(charset);
+  if (cairo) cairo_font_face_destroy(cairo);
+}
+
+Match::~Match() {
+  fallbacks.clear();
+  if (sorted) FcFontSetDestroy(sorted);
+  if (request) FcPatternDestroy(request);
+}
+
+Font::~Font() {
+  for (SlotFont& slot : slots) {
+    if (slot.shaping) hb_font_destroy(slot.shaping);
+    if (slot.scaled) cairo_scaled_font_destroy(slot.scaled);
+  }
+  if (scaled) cairo_scaled_font_destroy(scaled);
+}
+
+namespace {
+
+// Fontconfig's fonts for the style's request, best first: asked once per
+// style, and only when a character is missing from its font.
+FcFontSet* Sorted(Match& match) {
+  if (!match.sortTried && match.request) {
+    match.sortTried = true;
+    FcResult result = FcResultNoMatch;
+    match.sorted = FcFontSort(nullptr, match.request, FcTrue, nullptr, &result);
+    if (match.sorted) match.fallbacks.resize(static_cast<size_t>(match.sorted->nfont));
+  }
+  return match.sorted;
+}
+
+const FcCharSet* CharsetOf(const Match& match, int slot) {
+  if (slot == 0) return match.primary.cairo ? match.primary.charset : nullptr;
+  FcCharSet* charset = nullptr;
+  FcPatternGetCharSet(match.sorted->fonts[slot - 1], FC_CHARSET, 0, &charset);
+  return charset;
+}
+
+bool Has(const FcCharSet* charset, char32_t code) {
+  return charset && FcCharSetHasChar(charset, static_cast<FcChar32>(code));
+}
+
+bool IsPrimaryFile(const Match& match, FcPattern* font) {
+  FcChar8* file = nullptr;
+  int index = 0;
+  FcPatternGetString(font, FC_FILE, 0, &file);
+  FcPatternGetInteger(font, FC_INDEX, 0, &index);
+  return file && index == match.primary.index &&
+         match.primary.file == reinterpret_cast<const char*>(file);
+}
+
+// The first slot, the primary font and then the sorted list, whose
+// characters satisfy `covers`; -1 when none does.
+template <class Covers>
+int FirstSlot(Match& match, Covers covers) {
+  if (covers(CharsetOf(match, 0))) return 0;
+  FcFontSet* sorted = Sorted(match);
+  for (int i = 0; sorted && i < sorted->nfont; ++i) {
+    if (!IsPrimaryFile(match, sorted->fonts[i]) && covers(CharsetOf(match, i + 1))) return i + 1;
+  }
+  return -1;
+}
+
+int SlotOf(Match& match, char32_t code) {
+  auto it = match.slotOf.find(code);
+  if (it != match.slotOf.end()) return it->second;
+  if (match.slotOf.size() >= kMaxChars) match.slotOf.clear();
+  const int slot =
+      FirstSlot(match, [code](const FcCharSet* charset) { return Has(charset, code); });
+  match.slotOf.emplace(code, slot);
+  return slot;
+}
+
+// A fallback's face, made when a character first needs it.
+Face& FaceOf(Match& match, int slot) {
+  if (slot == 0) return match.primary;
+  std::unique_ptr<Face>& face = match.fallbacks[static_cast<size_t>(slot - 1)];
+  if (!face) {
+    face = std::make_unique<Face>();
+    FcPattern* pattern = FcFontRenderPrepare(nullptr, match.request, match.sorted->fonts[slot - 1]);
+    if (pattern) {
+      MakeFace(*face, pattern);
+      FcPatternDestroy(pattern);
+    }
+  }
+  return *face;
+}
+
+// HarfBuzz reads the file itself rather than through cairo's FreeType face,
+// which cairo locks per use and resizes for each scaled font; a bitmap-only
+// colour font would also be sized at its strike instead of the em.
+hb_face_t* ShapingFace(Face& face) {
+  if (!face.shapingTried) {
+    face.shapingTried = true;
+    hb_blob_t* blob = hb_blob_create_from_file(face.file.c_str());
+    hb_face_t* shaping = hb_face_create(blob, static_cast<unsigned>(face.index) & 0xFFFF);
+    hb_blob_destroy(blob);
+    if (hb_face_get_glyph_count(shaping) > 0) {
+      face.shaping = shaping;
+    } else {
+      hb_face_destroy(shaping);
+    }
+  }
+  return face.shaping;
+}
+
+SlotFont& SlotAt(Font& font, int slot) {
+  if (font.slots.size() <= static_cast<size_t>(slot)) font.slots.resize(slot + 1);
+  return font.slots[static_cast<size_t>(slot)];
+}
+
+// --- characters ---
+
+// C0 and C1 controls draw as the box, as undefined bytes do in Windows-1252.
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+unsigned long CharIndex(cairo_scaled_font_t* scaled, char32_t code) {
+  FT_Face face = cairo_ft_scaled_font_lock_face(scaled);
+  if (!face) return 0;
+  const unsigned long glyph = FcFreeTypeCharIndex(face, static_cast<FcChar32>(code));
+  cairo_ft_scaled_font_unlock_face(scaled);
+  return glyph;
+}
+
+CharGlyph LookUp(Font& font, char32_t code) {
+  CharGlyph found;
+  found.shaped = text_scripts::NeedsShaping(code);
+  found.box = true;
+  found.advance = font.boxAdvance;
+  const int slot = IsControl(code) ? -1 : SlotOf(*font.match, code);
+  cairo_scaled_font_t* scaled = slot >= 0 ? ScaledFont(font, slot) : nullptr;
+  const unsigned long glyph = scaled ? CharIndex(scaled, code) : 0;
+  if (glyph != 0) {
+    found.slot = slot;
+    found.glyph = glyph;
+    found.advance = GlyphAdvance(scaled, glyph, font.em);
+    found.box = false;
+  } else if (!IsControl(code) && text_scripts::IsDefaultIgnorable(code)) {
+    found.box = false;  // an invisible character no font has: nothing to show
+    found.advance = 0;
+  }
+  return found;
+}
+
+}  // namespace
+
+const CharGlyph& GlyphOf(Font& font, char32_t code) {
+  auto it = font.chars.find(code);
+  if (it != font.chars.end()) return it->second;
+  if (font.chars.size() >= kMaxChars) font.chars.clear();
+  return font.chars.emplace(code, LookUp(font, code)).first->second;
+}
+
+int ClusterSlot(Font& font, const std::u32string& codes) {
+  Match& match = *font.match;
+  auto it = match.clusterSlotOf.find(codes);
+  if (it != match.clusterSlotOf.end()) return it->second;
+  if (match.clusterSlotOf.size() >= kMaxChars) match.clusterSlotOf.clear();
+  auto coversAll = [&codes](const FcCharSet* charset) {
+    return std::all_of(codes.begin(), codes.end(), [charset](char32_t code) {
+      return text_scripts::IsDefaultIgnorable(code) || Has(charset, code);
+    });
+  };
+  const int first = codes.empty() ? -1 : SlotOf(match, codes[0]);
+  const int slot =
+      first >= 0 && coversAll(CharsetOf(match, first)) ? first : FirstSlot(match, coversAll);
+  match.clusterSlotOf.emplace(codes, slot);
+  return slot;
+}
+
+cairo_scaled_font_t* ScaledFont(Font& font, int slot) {
+  if (slot == 0) return font.scaled;
+  SlotFont& realised = SlotAt(font, slot);
+  if (!realised.tried) {
+    realised.tried = true;
+    Face& face = FaceOf(*font.match, slot);
+    if (face.cairo) realised.scaled = ScaledAt(face.cairo, font.em, font.options);
+  }
+  return realised.scaled;
+}
+
+hb_font_t* ShapingFont(Font& font, int slot) {
+  SlotFont& realised = SlotAt(font, slot);
+  if (!realised.shaping) {
+    hb_face_t* face = ShapingFace(FaceOf(*font.match, slot));
+    if (!face) return nullptr;
+    realised.shaping = hb_font_create(face);
+    hb_font_set_scale(realised.shaping, font.em * 64, font.em * 64);
+  }
+  return realised.shaping;
 }
 
 // --- cache ---
@@ -295,19 +532,19 @@ Font& FontCache::Find(const LogFont& request, int dpi) {
     std::fill(std::begin(m_recent), std::end(m_recent), nullptr);
     if (m_matches.size() >= kMaxMatches) m_matches.clear();
   }
-  const Match& match = GetMatch(request);
+  Match& match = GetMatch(request);
   auto font = Realise(request, match, dpi, m_options);
   Font& result = *font;
   m_fonts.emplace(request, std::move(font));
   return result;
 }
 
-const Match& FontCache::GetMatch(const LogFont& request) {
+Match& FontCache::GetMatch(const LogFont& request) {
   MatchKey key{request.face, request.weight >= 600, request.italic != 0};
   auto it = m_matches.find(key);
   if (it != m_matches.end()) return *it->second;
   auto match = MatchFont(key, m_options);
-  const Match& result = *match;
+  Match& result = *match;
   m_matches.emplace(std::move(key), std::move(match));
   return result;
 }

@@ -1,24 +1,45 @@
 // Fonts for the cairo backend: fontconfig matching, realised fonts with their
-// per-byte glyph and advance tables, and the cache that keeps both. Depends on
-// cairo, fontconfig and the font request only, never on a surface or target.
+// per-byte glyph and advance tables, the fallback fonts that supply the
+// characters a style's font lacks, and the cache that keeps them. Depends on
+// cairo, fontconfig, HarfBuzz and the font request only, never on a surface
+// or target.
 #pragma once
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <hb.h>
 
 #include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/draw/gdi_objects.h"
 
 namespace cairo_fonts {
 
+// One font file as cairo draws it and HarfBuzz shapes it.
+struct Face {
+  cairo_font_face_t* cairo = nullptr;
+  FcCharSet* charset = nullptr;  // the characters it has
+  std::string file;
+  int index = 0;  // within a collection
+  hb_face_t* shaping = nullptr;
+  bool shapingTried = false;  // the file is read for HarfBuzz once, when first shaped with
+
+  Face() = default;
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+  ~Face();
+};
+
 // What fontconfig chose for a face, weight and slant, with the design
-// metrics we need per em. A null face means no font could be found.
+// metrics we need per em, and the fonts it would fall back to. A null face
+// means no font could be found.
 struct Match {
-  cairo_font_face_t* face = nullptr;
+  Face primary;
   std::string family;
   double ascentPerEm = 0.8;  // defaults serve the box-only fallback
   double descentPerEm = 0.2;
@@ -27,17 +48,44 @@ struct Match {
   double strikeTop = 0.3;  // above the baseline
   double strikeSize = 0.05;
 
+  // The fallback list: fontconfig's sorted fonts for the same request,
+  // asked for once, when a character is first missing from the primary.
+  FcPattern* request = nullptr;
+  FcFontSet* sorted = nullptr;
+  bool sortTried = false;
+  std::vector<std::unique_ptr<Face>> fallbacks;  // slot k is sorted->fonts[k - 1]
+  // The slot that draws a character, and one that draws all of a cluster's
+  // characters, found once per style.
+  std::unordered_map<char32_t, int> slotOf;
+  std::unordered_map<std::u32string, int> clusterSlotOf;
+
   Match() = default;
   Match(const Match&) = delete;
   Match& operator=(const Match&) = delete;
-  ~Match() {
-    if (face) cairo_font_face_destroy(face);
-  }
+  ~Match();
+};
+
+// How a character other than ASCII draws in a realised font: a glyph of one
+// of its style's slots (0 the primary font, then the fallbacks), or the box.
+struct CharGlyph {
+  int slot = 0;
+  unsigned long glyph = 0;  // 0 with box false: nothing to draw (a joiner)
+  int advance = 0;
+  bool box = false;
+  bool shaped = false;  // its text goes through HarfBuzz (text_scripts::NeedsShaping)
+};
+
+// A fallback font realised at a font's em.
+struct SlotFont {
+  cairo_scaled_font_t* scaled = nullptr;
+  hb_font_t* shaping = nullptr;
+  bool tried = false;
 };
 
 struct Font {
-  const Match* match = nullptr;
-  cairo_scaled_font_t* scaled = nullptr;  // null: every byte is a box
+  Match* match = nullptr;
+  const cairo_font_options_t* options = nullptr;  // the cache's, for fallbacks realised later
+  cairo_scaled_font_t* scaled = nullptr;          // null: every byte is a box
   int em = 0;
   int ascent = 0;
   int descent = 0;
@@ -57,17 +105,31 @@ struct Font {
   std::array<bool, 256> box{};
   int maxAdvance = 0;
 
+  // UTF-8: characters met so far, and the slots realised at this em (slot 0,
+  // the primary, is `scaled`; its HarfBuzz font is slots[0].shaping).
+  std::unordered_map<char32_t, CharGlyph> chars;
+  std::vector<SlotFont> slots;
+
   Font() = default;
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
-  ~Font() {
-    if (scaled) cairo_scaled_font_destroy(scaled);
-  }
+  ~Font();
 };
 
 // Built once per byte and font, on first use, so that a font selected only
 // to be replaced costs nothing.
 void BuildTables(Font& font);
+
+// The glyph of a character that is not ASCII: looked up in the style's
+// fonts once per font and character, then a hash lookup.
+const CharGlyph& GlyphOf(Font& font, char32_t code);
+// The slot whose font has every character of a cluster that is not default
+// ignorable, preferring its first character's; -1 when no font has them all.
+int ClusterSlot(Font& font, const std::u32string& codes);
+// A slot's scaled font and its HarfBuzz font at the font's em (scale: 64 per
+// pixel); null when the slot's file cannot be loaded.
+cairo_scaled_font_t* ScaledFont(Font& font, int slot);
+hb_font_t* ShapingFont(Font& font, int slot);
 
 // Keys of the cache's two tables: what a match and a realised font depend on.
 struct MatchKey {
@@ -118,7 +180,7 @@ class FontCache {
   static constexpr int kRecent = 4;
 
   Font& Find(const LogFont& request, int dpi);
-  const Match& GetMatch(const LogFont& request);
+  Match& GetMatch(const LogFont& request);
 
   cairo_font_options_t* m_options;
   Font* m_recent[kRecent] = {};

@@ -10,8 +10,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/code_page.h"
 #include "platform/core/rect.h"
+#include "platform/core/utf8.h"
 #include "platform/draw/cairo_fonts.h"
+#include "platform/draw/cairo_text.h"
+
+namespace {
+
+// One layout kept for the thread's measuring and drawing, so that its
+// tables are not allocated per call.
+cairo_text::Layout& Scratch() {
+  thread_local cairo_text::Layout layout;
+  return layout;
+}
+
+bool NeedsClusters(const char* text, int count) {
+  return IsUtf8CodePage() && utf8::HasNonAscii(text, static_cast<size_t>(count));
+}
+
+}  // namespace
 
 std::string CairoSurface::MatchedFamily() { return Current().match->family; }
 
@@ -30,9 +48,14 @@ CairoSurface::Font& CairoSurface::Current() {
 }
 
 SIZE CairoSurface::TextExtent(const char* text, int count) {
-  const Font& font = Current();
+  Font& font = Current();
   long long width = 0;
-  for (int i = 0; i < count; ++i) width += font.advance[static_cast<unsigned char>(text[i])];
+  if (NeedsClusters(text, count)) {
+    cairo_text::LayOut(font, text, count, cairo_text::Glyphs::Skip, Scratch());
+    width = Scratch().width;
+  } else {
+    for (int i = 0; i < count; ++i) width += font.advance[static_cast<unsigned char>(text[i])];
+  }
   SIZE size;
   size.cx = static_cast<LONG>(std::min<long long>(width, INT32_MAX));
   size.cy = font.ascent + font.descent;
@@ -44,6 +67,18 @@ void CairoSurface::CharWidths(UINT first, UINT last, int* widths) {
   for (UINT byte = first; byte <= last && byte < 256; ++byte) {
     widths[byte - first] = font.advance[byte];
   }
+}
+
+void CairoSurface::ClusterAdvances(const char* text, int count, int* advances) {
+  if (count <= 0) return;
+  Font& font = Current();
+  if (!NeedsClusters(text, count)) {
+    for (int i = 0; i < count; ++i) advances[i] = font.advance[static_cast<unsigned char>(text[i])];
+    return;
+  }
+  cairo_text::Layout& layout = Scratch();
+  cairo_text::LayOut(font, text, count, cairo_text::Glyphs::Skip, layout);
+  std::copy(layout.advances.begin(), layout.advances.end(), advances);
 }
 
 TEXTMETRICA CairoSurface::TextMetrics() {
@@ -146,25 +181,23 @@ void AddBox(cairo_t* cr, long long x, long long baseline, int advance, int em) {
 
 }  // namespace
 
-// Glyphs at cumulative integer advances from (left, baseline); glyphs far
-// outside the clip are left out so that long lines cost little to draw.
-void CairoSurface::DrawRun(const Font& font, const char* text, int count, long long left,
+// The layout's glyphs from (left, baseline), each run of one font in one
+// call; glyphs far outside the clip are left out so that long lines cost
+// little to draw.
+void CairoSurface::DrawRun(Font& font, const cairo_text::Layout& layout, long long left,
                            long long baseline, const RECT& clip, const std::vector<int>& marked) {
-  std::vector<cairo_glyph_t> glyphs;
-  size_t nextMark = 0;
   const long long margin = 2LL * font.em;  // room for overhangs of italics
+  auto visible = [&](double x, double advance) {
+    return x + advance + margin > clip.left && x - margin < clip.right;
+  };
+  size_t nextMark = 0;
   long long x = left;
-  for (int i = 0; i < count; ++i) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    const int advance = font.advance[byte];
-    const bool visible = x + advance + margin > clip.left && x - margin < clip.right;
-    if (visible && font.box[byte]) AddBox(m_cr, x, baseline, advance, font.em);
-    if (visible && !font.box[byte]) {
-      glyphs.push_back(
-          cairo_glyph_t{font.glyph[byte], static_cast<double>(x), static_cast<double>(baseline)});
-    }
-    while (nextMark < marked.size() && marked[nextMark] < i) ++nextMark;
-    if (visible && nextMark < marked.size() && marked[nextMark] == i) {
+  for (size_t i = 0; i < layout.advances.size(); ++i) {
+    const int advance = layout.advances[i];
+    const bool shown = visible(static_cast<double>(x), advance);
+    if (shown && layout.boxes[i]) AddBox(m_cr, x, baseline, advance, font.em);
+    while (nextMark < marked.size() && marked[nextMark] < static_cast<int>(i)) ++nextMark;
+    if (shown && nextMark < marked.size() && marked[nextMark] == static_cast<int>(i)) {
       cairo_rectangle(m_cr, static_cast<double>(x),
                       static_cast<double>(baseline + font.underlineTop), advance,
                       font.underlineSize);
@@ -172,9 +205,22 @@ void CairoSurface::DrawRun(const Font& font, const char* text, int count, long l
     x += advance;
   }
   cairo_fill(m_cr);  // boxes and mnemonic underlines
-  if (font.scaled && !glyphs.empty()) {
-    cairo_set_scaled_font(m_cr, font.scaled);
-    cairo_show_glyphs(m_cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  std::vector<cairo_glyph_t> glyphs;
+  for (size_t i = 0; i < layout.glyphs.size();) {
+    const int slot = layout.glyphs[i].slot;
+    glyphs.clear();
+    for (; i < layout.glyphs.size() && layout.glyphs[i].slot == slot; ++i) {
+      const cairo_text::Glyph& glyph = layout.glyphs[i];
+      const double at = static_cast<double>(left) + glyph.x;
+      if (visible(at, glyph.advance)) {
+        glyphs.push_back(cairo_glyph_t{glyph.id, at, static_cast<double>(baseline) + glyph.y});
+      }
+    }
+    cairo_scaled_font_t* scaled = cairo_fonts::ScaledFont(font, slot);
+    if (scaled && !glyphs.empty()) {
+      cairo_set_scaled_font(m_cr, scaled);
+      cairo_show_glyphs(m_cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    }
   }
   if (font.underline) {
     FillRect(left, baseline + font.underlineTop, x,
@@ -187,7 +233,7 @@ void CairoSurface::DrawRun(const Font& font, const char* text, int count, long l
 
 void CairoSurface::DrawText(const char* text, int count, const RECT& rect, UINT format) {
   if (!m_cr || !text || count <= 0) return;
-  const Font& font = Current();
+  Font& font = Current();
   RECT clip = ClipBox();
   if (!(format & DT_NOCLIP)) IntersectRect(&clip, &clip, &rect);
   if (IsRectEmpty(&clip)) return;
@@ -203,13 +249,15 @@ void CairoSurface::DrawText(const char* text, int count, const RECT& rect, UINT 
   cairo_rectangle(m_cr, clip.left, clip.top, static_cast<double>(clip.right) - clip.left,
                   static_cast<double>(clip.bottom) - clip.top);
   cairo_clip(m_cr);
+  cairo_text::Layout& layout = Scratch();
+  cairo_text::LayOut(font, text, count, cairo_text::Glyphs::Place, layout);
   const long long left = rect.left;
   if (BkMode() == OPAQUE) {
     SetColour(RGB(255, 255, 255));
-    FillRect(left, rect.top, left + TextExtent(text, count).cx,
+    FillRect(left, rect.top, left + std::min<long long>(layout.width, INT32_MAX),
              static_cast<long long>(rect.top) + font.ascent + font.descent);
   }
   SetColour(TextColor());
-  DrawRun(font, text, count, left, static_cast<long long>(rect.top) + font.ascent, clip, marked);
+  DrawRun(font, layout, left, static_cast<long long>(rect.top) + font.ascent, clip, marked);
   cairo_restore(m_cr);
 }

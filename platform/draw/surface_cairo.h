@@ -1,8 +1,17 @@
 // The cairo backend of the drawing seam: an own image, a caller's cairo
 // context (a window's paint) or an SVG/PDF file. Fonts are matched through
-// fontconfig and rendered by FreeType; bytes are Windows-1252. Advances are
-// hinted integers without kerning or shaping, so the width of a string is the
-// sum of its bytes' widths and what is measured is exactly what is drawn.
+// fontconfig and rendered by FreeType; text is read in the process's code
+// page. Advances are hinted integers without kerning, so the width of a
+// string is the sum of its bytes' widths (its clusters' in UTF-8) and what
+// is measured is exactly what is drawn.
+//
+// UTF-8: a character the style's font lacks comes from the first font of
+// fontconfig's fallback list that has it; clusters that need shaping
+// (marks, joining and Indic scripts, emoji sequences) are shaped by
+// HarfBuzz in runs of one font, each cluster taking its share of the run's
+// width; other characters keep one cached glyph and advance each. Runs are
+// not reordered: words of a right-to-left script follow each other left to
+// right, each shaped right to left.
 //
 // Font heights: negative asks for the em size in pixels, positive for the
 // cell height (ascent + descent), 0 for 10 points at the surface's dpi; the
@@ -11,7 +20,8 @@
 // wide. Without any font at all every byte draws as that box.
 //
 // Its code: the drawing calls in surface_cairo.cpp, the targets and writers in
-// cairo_outputs.cpp, the fonts in cairo_fonts.h (which needs no surface).
+// cairo_outputs.cpp, the fonts in cairo_fonts.h and the layout of text in
+// them in cairo_text.h (which need no surface).
 #pragma once
 
 #include <functional>
@@ -29,6 +39,9 @@ namespace cairo_fonts {
 struct Font;  // a realised font with its per-byte tables
 class FontCache;
 }  // namespace cairo_fonts
+namespace cairo_text {
+struct Layout;
+}  // namespace cairo_text
 
 class CairoSurface : public Surface {
  public:
@@ -90,6 +103,10 @@ class CairoSurface : public Surface {
   TEXTMETRICA TextMetrics() override;
   // Straight from the font's byte table.
   void CharWidths(UINT first, UINT last, int* widths) override;
+  // In UTF-8 a shaped cluster's advance depends on the run it is shaped in
+  // (its neighbours needing shaping, up to a blank or other character);
+  // everything else keeps Surface's promises.
+  void ClusterAdvances(const char* text, int count, int* advances) override;
   void DrawText(const char* text, int count, const RECT& rect, UINT format) override;
   void FillSolidRect(const RECT& rect, COLORREF colour) override;
   void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) override;
@@ -113,7 +130,7 @@ class CairoSurface : public Surface {
   Font& Current();
   void SetColour(COLORREF colour);
   void FillRect(long long left, long long top, long long right, long long bottom);
-  void DrawRun(const Font& font, const char* text, int count, long long left, long long baseline,
+  void DrawRun(Font& font, const cairo_text::Layout& layout, long long left, long long baseline,
                const RECT& clip, const std::vector<int>& marked);
 
   cairo_t* m_cr = nullptr;

@@ -1,0 +1,197 @@
+// Layout of text in a realised cairo font: byte tables, cached glyphs of
+// characters, HarfBuzz for the runs that need shaping. Must not depend on a
+// surface, target or drawing call.
+#include "platform/draw/cairo_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/core/code_page.h"
+#include "platform/core/utf8.h"
+#include "platform/text/text_boundaries.h"
+
+namespace cairo_text {
+namespace {
+
+using cairo_fonts::Font;
+
+// One grapheme cluster and how it draws: a glyph of a slot at an advance,
+// the box, or shaped with its neighbours of the same slot.
+struct Cluster {
+  int begin;
+  int end;
+  int slot;
+  unsigned long glyph;
+  int advance;
+  bool box;
+  bool shaped;
+};
+
+void PlaceGlyph(const Cluster& cluster, long long x, Glyphs glyphs, Layout& out) {
+  out.advances[static_cast<size_t>(cluster.begin)] = cluster.advance;
+  if (cluster.box) out.boxes[static_cast<size_t>(cluster.begin)] = 1;
+  if (glyphs == Glyphs::Place && !cluster.box && cluster.glyph != 0) {
+    out.glyphs.push_back(Glyph{cluster.slot, cluster.glyph, static_cast<double>(x), 0,
+                               static_cast<double>(cluster.advance)});
+  }
+}
+
+// Every byte one character, from the byte tables.
+void LayOutBytes(const Font& font, const char* text, int count, Glyphs glyphs, Layout& out) {
+  long long x = 0;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    PlaceGlyph(Cluster{i, i + 1, 0, font.glyph[byte], font.advance[byte], font.box[byte], false}, x,
+               glyphs, out);
+    x += font.advance[byte];
+  }
+  out.width = x;
+}
+
+std::u32string CodePoints(const char* text, int begin, int end) {
+  std::u32string codes;
+  for (int i = begin; i < end;) {
+    const utf8::Decoded next = utf8::Decode(text, static_cast<size_t>(end), static_cast<size_t>(i));
+    codes += next.code;
+    i += next.length;
+  }
+  return codes;
+}
+
+// A cluster of one character draws as that character's glyph unless it
+// needs shaping; one of several characters is shaped, in a font that has
+// them all.
+Cluster Plan(Font& font, const char* text, int begin, int end) {
+  const unsigned char byte = static_cast<unsigned char>(text[begin]);
+  Cluster cluster{begin, end, 0, font.glyph[byte], font.advance[byte], font.box[byte], false};
+  int length = 1;
+  if (!utf8::IsAscii(byte)) {
+    const utf8::Decoded first =
+        utf8::Decode(text, static_cast<size_t>(end), static_cast<size_t>(begin));
+    const cairo_fonts::CharGlyph& glyph = cairo_fonts::GlyphOf(font, first.code);
+    cluster = Cluster{
+        begin, end, glyph.slot, glyph.glyph, glyph.advance, glyph.box, glyph.shaped && !glyph.box};
+    length = first.length;
+  }
+  if (cluster.box || begin + length == end) return cluster;
+  const int slot = cairo_fonts::ClusterSlot(font, CodePoints(text, begin, end));
+  if (slot < 0) return cluster;                 // no font has it all: its first character alone
+  if (slot != cluster.slot) cluster.glyph = 0;  // that glyph is another font's
+  cluster.slot = slot;
+  cluster.shaped = true;
+  return cluster;
+}
+
+struct BufferDestroyer {
+  void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+};
+
+hb_buffer_t* Buffer() {
+  thread_local std::unique_ptr<hb_buffer_t, BufferDestroyer> buffer(hb_buffer_create());
+  hb_buffer_clear_contents(buffer.get());
+  return buffer.get();
+}
+
+long long RoundPixels(long long units) {  // 64 per pixel
+  return static_cast<long long>(std::floor((static_cast<double>(units) + 32) / 64));
+}
+
+// Shapes clusters[first..last) (one slot) as one run from x, and moves x to
+// its end. Each cluster's advance is the sum of its glyphs' advances,
+// rounded so that the clusters add up to the run's rounded width; glyphs
+// keep their exact positions. False when the slot's font cannot be shaped
+// with.
+bool Shape(Font& font, const char* text, const std::vector<Cluster>& clusters, size_t first,
+           size_t last, Glyphs glyphs, long long& x, Layout& out) {
+  const int slot = clusters[first].slot;
+  hb_font_t* shaping = cairo_fonts::ShapingFont(font, slot);
+  if (!shaping) return false;
+  const int begin = clusters[first].begin;
+  const int size = clusters[last - 1].end - begin;
+  hb_buffer_t* buffer = Buffer();
+  hb_buffer_add_utf8(buffer, text + begin, size, 0, size);
+  hb_buffer_guess_segment_properties(buffer);  // a right-to-left script is shaped so
+  hb_shape(shaping, buffer, nullptr, 0);
+  unsigned int count = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+
+  thread_local std::vector<long long> units;
+  units.assign(last - first, 0);
+  auto byBegin = [](int offset, const Cluster& cluster) { return offset < cluster.begin; };
+  for (unsigned int g = 0; g < count; ++g) {
+    const int offset = begin + static_cast<int>(infos[g].cluster);
+    auto it = std::upper_bound(clusters.begin() + first, clusters.begin() + last, offset, byBegin);
+    units[static_cast<size_t>(it - clusters.begin()) - 1 - first] += positions[g].x_advance;
+  }
+  long long sum = 0;
+  long long placed = 0;
+  for (size_t k = first; k < last; ++k) {
+    sum += units[k - first];
+    const long long rounded = std::max(placed, RoundPixels(sum));
+    out.advances[static_cast<size_t>(clusters[k].begin)] =
+        static_cast<int>(std::min<long long>(rounded - placed, INT32_MAX));
+    placed = rounded;
+  }
+  if (glyphs == Glyphs::Place) {
+    long long pen = 0;
+    for (unsigned int g = 0; g < count; ++g) {
+      out.glyphs.push_back(Glyph{slot, infos[g].codepoint,
+                                 static_cast<double>(x) + (pen + positions[g].x_offset) / 64.0,
+                                 -positions[g].y_offset / 64.0, positions[g].x_advance / 64.0});
+      pen += positions[g].x_advance;
+    }
+  }
+  x += placed;
+  return true;
+}
+
+// UTF-8 with characters other than ASCII.
+void LayOutClusters(Font& font, const char* text, int count, Glyphs glyphs, Layout& out) {
+  thread_local std::vector<unsigned char> starts;
+  thread_local std::vector<Cluster> clusters;
+  text_boundaries::GraphemeStarts(text, count, starts);
+  clusters.clear();
+  for (int begin = 0; begin < count;) {
+    int end = begin + 1;
+    while (end < count && !starts[static_cast<size_t>(end)]) ++end;
+    clusters.push_back(Plan(font, text, begin, end));
+    begin = end;
+  }
+  long long x = 0;
+  for (size_t first = 0; first < clusters.size();) {
+    size_t last = first + 1;
+    const Cluster& head = clusters[first];
+    while (head.shaped && last < clusters.size() && clusters[last].shaped &&
+           clusters[last].slot == head.slot) {
+      ++last;
+    }
+    if (!head.shaped || !Shape(font, text, clusters, first, last, glyphs, x, out)) {
+      for (size_t k = first; k < last; ++k) {
+        PlaceGlyph(clusters[k], x, glyphs, out);
+        x += clusters[k].advance;
+      }
+    }
+    first = last;
+  }
+  out.width = x;
+}
+
+}  // namespace
+
+void LayOut(Font& font, const char* text, int count, Glyphs glyphs, Layout& out) {
+  const size_t size = static_cast<size_t>(std::max(count, 0));
+  out.advances.assign(size, 0);
+  out.boxes.assign(size, 0);
+  out.glyphs.clear();
+  out.width = 0;
+  if (IsUtf8CodePage() && utf8::HasNonAscii(text, size)) {
+    LayOutClusters(font, text, count, glyphs, out);
+  } else {
+    LayOutBytes(font, text, count, glyphs, out);
+  }
+}
+
+}  // namespace cairo_text
