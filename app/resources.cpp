@@ -1,7 +1,5 @@
 #include "app/resources.h"
 
-#include <cstdint>
-
 #include "app/icon_art.h"
 #include "app/resource.h"
 #include "app/version_info.h"
@@ -54,21 +52,9 @@ DialogTemplate AboutDialog() {
       }};
 }
 
-// The 16 colours of the classic palette, as 0xRRGGBB.
-constexpr std::uint32_t kPalette[16] = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-};
-
-int HexDigit(char ch) { return ch <= '9' ? ch - '0' : ch - 'A' + 10; }
-
-template <size_t N>
-IconImage IconFrom(const char* const (&rows)[N]) {
-  IconImage image{static_cast<int>(N), static_cast<int>(N), {}};
-  for (const char* row : rows) {
-    for (size_t x = 0; x < N; ++x) image.pixels.push_back(0xFF000000u | kPalette[HexDigit(row[x])]);
-  }
-  return image;
+// An image of the icon group, drawn from the icon's art.
+IconImage IconOfSize(int size) {
+  return IconImage{size, size, icon_art::Rasterize(icon_art::ArtFor(size))};
 }
 
 }  // namespace
@@ -77,5 +63,5 @@ void RegisterDemoResources() {
   RegisterDialogTemplate(DemoDialog());
   RegisterDialogTemplate(AboutDialog());
   RegisterStringResource(IDS_ABOUT_MENU, "&About TesselloDemo...");
-  RegisterIconGroup(IDI_APP, {IconFrom(icon_art::kIcon32), IconFrom(icon_art::kIcon16)});
+  RegisterIconGroup(IDI_APP, {IconOfSize(32), IconOfSize(16)});
 }
