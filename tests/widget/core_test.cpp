@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/code_page_scope.h"
 #include "widget/core/context_menu.h"
 #include "widget/core/label_core.h"
 #include "widget/core/link_navigation.h"
@@ -37,8 +38,8 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// The target and text hold "é", which the core keeps in Windows-1252 and
-// hands out as UTF-8 again.
+// The target and text hold "é", which the core keeps in the process's code
+// page and hands out as UTF-8 again.
 const char kCafeMarkup[] =
     "Visit <a href=\"http://caf\xc3\xa9.example/\">the caf\xc3\xa9 by the river, open late</a>"
     "<br>today.";
@@ -132,22 +133,22 @@ TEST(WidgetCoreHover, FollowsThePointerOnLinksOnlyAndAsksForRepaintsOnChange) {
   EXPECT_EQ(core.Hot(), nullptr) << "new markup drops the hovered piece";
 }
 
-bool AsciiWordChar(const std::string& plain, int offset) {
+bool AsciiWordChar(const std::u32string& plain, int offset) {
   if (offset < 0 || offset >= static_cast<int>(plain.size())) return false;
-  const char ch = plain[static_cast<size_t>(offset)];
+  const char32_t ch = plain[static_cast<size_t>(offset)];
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
 }
 
 TEST(WidgetCoreTextBounds, SentencesStartAfterStopsWithBlanksAndAfterBreaks) {
-  EXPECT_EQ(SentenceStarts("One. Two!  Three\nFour"), (std::vector<int>{0, 5, 11, 17, 21}));
+  EXPECT_EQ(SentenceStarts(U"One. Two!  Three\nFour"), (std::vector<int>{0, 5, 11, 17, 21}));
   // A stop inside a number is no end; one at the very end is.
-  EXPECT_EQ(SentenceStarts("Pi is 3.14."), (std::vector<int>{0, 11, 11}));
+  EXPECT_EQ(SentenceStarts(U"Pi is 3.14."), (std::vector<int>{0, 11, 11}));
 }
 
 TEST(WidgetCoreTextBounds, WordsFollowTheCallersTestOfWordCharacters) {
   // 0 twice, as the text's start and its first word's; Segment drops repeats.
-  EXPECT_EQ(WordStarts("ab, cd", AsciiWordChar), (std::vector<int>{0, 0, 4, 6}));
-  EXPECT_EQ(WordEnds("ab, cd", AsciiWordChar), (std::vector<int>{0, 2, 6, 6}));
+  EXPECT_EQ(WordStarts(U"ab, cd", AsciiWordChar), (std::vector<int>{0, 0, 4, 6}));
+  EXPECT_EQ(WordEnds(U"ab, cd", AsciiWordChar), (std::vector<int>{0, 2, 6, 6}));
 }
 
 TEST(WidgetCoreTextBounds, ASegmentIsTheStretchBetweenTheBoundsAroundAnOffset) {
@@ -169,8 +170,190 @@ TEST(WidgetCoreTextBounds, ASegmentIsTheStretchBetweenTheBoundsAroundAnOffset) {
 }
 
 TEST(WidgetCoreTextBounds, ALineEndsBeforeItsBreakButAWrappedLineKeepsItsBlank) {
-  EXPECT_EQ(LineEnds("ab\ncd", {0, 3}), (std::vector<int>{2, 5}));
-  EXPECT_EQ(LineEnds("abc def", {0, 4}), (std::vector<int>{4, 7}));
+  EXPECT_EQ(LineEnds(U"ab\ncd", {0, 3}), (std::vector<int>{2, 5}));
+  EXPECT_EQ(LineEnds(U"abc def", {0, 4}), (std::vector<int>{4, 7}));
+}
+
+// ---- characters in UTF-8, the code page TesselloLabel sets
+
+// U+00E9, U+4E2D U+6587, U+0416, U+1F600, and e with a combining acute accent.
+const char kEacute[] = "\xc3\xa9";
+const char kZhongWen[] = "\xe4\xb8\xad\xe6\x96\x87";
+const char kZhe[] = "\xd0\x96";
+const char kGrin[] = "\xf0\x9f\x98\x80";
+const char kCombined[] = "e\xcc\x81";
+
+TEST(WidgetCoreTextMap, MapsBytesAndCharactersBothWays) {
+  const CodePageScope utf8(CP_UTF8);
+  struct Case {
+    std::string markup;
+    std::u32string characters;
+    std::vector<int> starts;  // the first byte of each character, then the length
+    std::string utf8;         // what the characters give back
+  } cases[] = {
+      {"abc", U"abc", {0, 1, 2, 3}, "abc"},
+      {kZhongWen, U"\u4e2d\u6587", {0, 3, 6}, kZhongWen},
+      {std::string(kZhe) + "<b>" + kGrin + "</b>!",
+       U"\u0416\U0001F600!",
+       {0, 2, 6, 7},
+       std::string(kZhe) + kGrin + "!"},
+      {std::string(kCombined) + "x", U"e\u0301x", {0, 1, 3, 4}, std::string(kCombined) + "x"},
+      {std::string("a<br>") + kEacute, U"a\n\u00e9", {0, 1, 2, 4}, std::string("a\n") + kEacute},
+      // One U+FFFD for each maximal invalid subpart: FF alone, E4 B8 cut short.
+      {"a\xff\xe4\xb8z", U"a\ufffd\ufffdz", {0, 1, 2, 4, 5}, "a\xef\xbf\xbd\xef\xbf\xbdz"},
+      // Bytes on either side of a tag never join into one character.
+      {"\xe4\xb8<b>\xad</b>", U"\ufffd\ufffd", {0, 2, 3}, "\xef\xbf\xbd\xef\xbf\xbd"},
+      {"", U"", {0}, ""},
+  };
+  for (const Case& c : cases) {
+    SizedCore core(400, 100, c.markup);
+    const LabelText& text = core.Text();
+    EXPECT_EQ(text.Characters(), c.characters) << c.markup;
+    ASSERT_EQ(text.Length() + 1, static_cast<int>(c.starts.size())) << c.markup;
+    for (int i = 0; i <= text.Length(); ++i) {
+      const int first = c.starts[static_cast<size_t>(i)];
+      EXPECT_EQ(text.ByteOf(i), first) << c.markup << " character " << i;
+      const int next = i < text.Length() ? c.starts[static_cast<size_t>(i + 1)] : first + 1;
+      for (int b = first; b < next; ++b)
+        EXPECT_EQ(text.CharacterOf(b), i) << c.markup << " byte " << b;
+    }
+    EXPECT_EQ(text.ByteOf(-1), 0);
+    EXPECT_EQ(text.ByteOf(text.Length() + 5), static_cast<int>(text.Plain().size()));
+    EXPECT_EQ(text.CharacterOf(-3), 0);
+    EXPECT_EQ(core.PlainUtf8(), c.utf8) << c.markup;
+  }
+}
+
+TEST(WidgetCoreTextMap, LinksAndBreaksCountCharacters) {
+  const CodePageScope utf8(CP_UTF8);
+  const std::string markup = std::string(kZhe) + " <a href=\"https://\xe4\xbe\x8b.jp/\">" +
+                             kZhongWen + "</a><br>" + kGrin + " <a href=x>" + kCombined + "</a>";
+  SizedCore core(400, 100, markup);
+  const LabelText& text = core.Text();
+  ASSERT_EQ(text.Links().size(), 2u);
+  EXPECT_EQ(text.Links()[0].start, 2);
+  EXPECT_EQ(text.Links()[0].end, 4);
+  EXPECT_EQ(text.Breaks(), (std::vector<int>{5}));
+  EXPECT_EQ(text.Links()[1].start, 7);
+  EXPECT_EQ(text.Links()[1].end, 9);
+  const int expected[] = {-1, -1, 0, 0, -1, -1, -1, 1, 1, -1};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(text.LinkAt(i), expected[i]) << "character " << i;
+  EXPECT_EQ(core.LinkTargetUtf8(0), "https://\xe4\xbe\x8b.jp/");
+}
+
+// Each character's box as painted; a point in it gives back the first
+// character of its cluster, and the characters of one cluster share a box.
+TEST(WidgetCoreTextMap, CharacterBoxesAndPointsAgreeOverMixedScripts) {
+  const CodePageScope utf8(CP_UTF8);
+  const std::string markup =
+      std::string("A") + kZhongWen + kZhe + "<b>" + kGrin + "</b>" + kCombined + kEacute + " z";
+  SizedCore core(600, 100, markup);
+  const LabelText& text = core.Text();
+  ASSERT_EQ(text.Characters(), U"A\u4e2d\u6587\u0416\U0001F600e\u0301\u00e9 z");
+  const int clusterStart[] = {0, 1, 2, 3, 4, 5, 5, 7, 8, 9};
+  RECT previous{0, 0, 0, 0};
+  for (int i = 0; i < text.Length(); ++i) {
+    RECT box;
+    ASSERT_TRUE(core.CharacterBox(i, &box)) << i;
+    const POINT at = Centre(box);
+    if (clusterStart[i] != i) {
+      EXPECT_TRUE(SameRect(box, previous)) << "character " << i << " shares its cluster's box";
+    } else {
+      EXPECT_GT(box.right, box.left) << "character " << i;
+      if (i > 0) {
+        EXPECT_EQ(box.left, previous.right) << "boxes tile the line at " << i;
+      }
+    }
+    EXPECT_EQ(core.OffsetAtPoint(at.x, at.y), clusterStart[i]) << "character " << i;
+    EXPECT_EQ(core.OffsetAtPoint(box.left, at.y), clusterStart[i]) << "character " << i;
+    previous = box;
+  }
+  RECT ideograph, letter;
+  core.CharacterBox(1, &ideograph);
+  core.CharacterBox(0, &letter);
+  EXPECT_GT(ideograph.right - ideograph.left, letter.right - letter.left)
+      << "an ideograph is wider than a Latin capital";
+  EXPECT_FALSE(core.CharacterBox(text.Length(), &ideograph));
+  EXPECT_EQ(core.OffsetAtPoint(590, 95), -1);
+}
+
+// Pure ASCII reads the same in both code pages: characters, links, pieces,
+// boxes and hits.
+TEST(WidgetCoreTextMap, AsciiTextIsTheSameInBothCodePages) {
+  const char markup[] =
+      "Start <a href=\"http://one.example/\">one</a>, <b>then</b><br>a &amp; <a href=t>two "
+      "words</a> at the end of a line that wraps.";
+  struct Seen {
+    std::u32string characters;
+    std::vector<int> linkEdges, lineStarts, boxes, hits;
+  };
+  const auto read = [&](UINT codePage) {
+    const CodePageScope scope(codePage);
+    SizedCore core(160, 200, markup);
+    Seen seen;
+    seen.characters = core.Text().Characters();
+    for (const Link& link : core.Text().Links())
+      seen.linkEdges.insert(seen.linkEdges.end(), {link.start, link.end});
+    seen.lineStarts = core.LineStarts();
+    for (int i = 0; i < core.Text().Length(); ++i) {
+      RECT box;
+      core.CharacterBox(i, &box);
+      seen.boxes.insert(seen.boxes.end(), {box.left, box.top, box.right, box.bottom});
+      const POINT at = Centre(box);
+      seen.hits.push_back(box.right > box.left ? core.OffsetAtPoint(at.x, at.y) : -2);
+    }
+    return seen;
+  };
+  const Seen cp1252 = read(CP_WINDOWS_1252);
+  const Seen utf8 = read(CP_UTF8);
+  EXPECT_EQ(cp1252.characters.size(),
+            std::string("Start one, then\na & two words at the end of a line that wraps.").size());
+  EXPECT_GE(cp1252.lineStarts.size(), 3u) << "the text should wrap besides its break";
+  EXPECT_EQ(utf8.characters, cp1252.characters);
+  EXPECT_EQ(utf8.linkEdges, cp1252.linkEdges);
+  EXPECT_EQ(utf8.lineStarts, cp1252.lineStarts);
+  EXPECT_EQ(utf8.boxes, cp1252.boxes);
+  EXPECT_EQ(utf8.hits, cp1252.hits);
+}
+
+TEST(WidgetCoreTextMap, TooltipAndMenuGiveTargetsAndTextInUtf8) {
+  const CodePageScope utf8(CP_UTF8);
+  const std::string markup = std::string("<a href=\"https://\xe4\xbe\x8b\xe3\x81\x88.jp/\">") +
+                             kZhongWen + "</a> " + kZhe + " <a href=\"http://bad.example/\xff\">" +
+                             kGrin + "</a>";
+  SizedCore core(400, 100, markup);
+  LinkTooltip tip;
+  const POINT first = Centre(core.LinkRectangles(0).front());
+  ASSERT_TRUE(TooltipAt(core, false, first.x, first.y, &tip));
+  EXPECT_EQ(tip.text, "https://\xe4\xbe\x8b\xe3\x81\x88.jp/");
+  EXPECT_EQ(ContextMenuFor(core, 0).copy, "https://\xe4\xbe\x8b\xe3\x81\x88.jp/");
+  // An invalid byte reaches the desktop percent-escaped, as the browser gets it.
+  const POINT second = Centre(core.LinkRectangles(1).front());
+  ASSERT_TRUE(TooltipAt(core, false, second.x, second.y, &tip));
+  EXPECT_EQ(tip.text, "http://bad.example/%FF");
+  EXPECT_EQ(ContextMenuFor(core, 1).copy, "http://bad.example/%FF");
+  EXPECT_EQ(ContextMenuFor(core, -1).copy, std::string(kZhongWen) + " " + kZhe + " " + kGrin);
+}
+
+// The smallest width keeps whole what line layout never breaks: a Cyrillic
+// word, but not a row of ideographs, which wrap between any two.
+TEST(WidgetCoreTextMap, MinimumWidthFollowsTheBreakRulesOfEachScript) {
+  const CodePageScope utf8(CP_UTF8);
+  std::string word, ideographs;
+  for (int i = 0; i < 6; ++i) {
+    word += kZhe;
+    ideographs += "\xe4\xb8\xad";
+  }
+  int minimum = 0, natural = 0;
+  SizedCore cyrillic(400, 100, word);
+  cyrillic.Widths(&minimum, &natural);
+  EXPECT_EQ(minimum, natural) << "one word stays whole";
+  SizedCore chinese(400, 100, ideographs);
+  chinese.Widths(&minimum, &natural);
+  RECT one;
+  ASSERT_TRUE(chinese.CharacterBox(0, &one));
+  EXPECT_LT(minimum, natural);
+  EXPECT_EQ(minimum, one.right - one.left + 2 * kMargin + 1) << "one ideograph a line";
 }
 
 }  // namespace

@@ -3,12 +3,10 @@
 
 #include <vector>
 
-#include "platform/draw/text_codec.h"
-
 namespace tessello_widget {
 
 ContextMenu ContextMenuFor(const LabelCore& label, int link) {
-  if (link >= 0) return {"Copy _Link Address", Windows1252ToUtf8(label.Text().Links()[link].href)};
+  if (link >= 0) return {"Copy _Link Address", label.LinkTargetUtf8(link)};
   return {"Copy _Text", label.PlainUtf8()};
 }
 

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 
+#include "control/launcher.h"
+#include "engine/line_breaks.h"
 #include "platform/draw/text_codec.h"
+#include "platform/text/text_boundaries.h"
 
 namespace tessello_widget {
 
@@ -30,15 +33,19 @@ LabelCore::~LabelCore() = default;
 // ---- markup and resolution
 
 void LabelCore::SetMarkup(const std::string& utf8) {
-  m_markup = CString(Utf8ToWindows1252(utf8));
-  m_markupUtf8 = Windows1252ToUtf8(m_markup.str());
+  m_markup = CString(TextFromUtf8(utf8));
+  m_markupUtf8 = TextToUtf8(m_markup.str());
   m_text.Parse(m_markup, m_style);
   m_focusLink = -1;
   m_pressedLink = -1;
   Invalidate();
 }
 
-std::string LabelCore::PlainUtf8() const { return Windows1252ToUtf8(m_text.Plain()); }
+std::string LabelCore::PlainUtf8() const { return m_text.Utf8(0, m_text.Length()); }
+
+std::string LabelCore::LinkTargetUtf8(int link) const {
+  return TextToUtf8(LaunchTarget(m_text.Links()[static_cast<size_t>(link)].href).str());
+}
 
 void LabelCore::SetTextColour(COLORREF colour) {
   if (colour == m_style.m_clrText) return;
@@ -107,7 +114,8 @@ void LabelCore::EnsureLayout() {
   }
 }
 
-std::vector<int> LabelCore::LineStarts() const {
+std::vector<int> LabelCore::LineStarts() {
+  EnsureLayout();
   return m_text.LineStarts(m_painter.m_arrRuns, m_pieces);
 }
 
@@ -183,20 +191,47 @@ std::vector<RECT> LabelCore::LinkRectangles(int link) {
 
 namespace {
 
-// Advances of a piece's first `count` bytes in its own font.
-int PrefixWidth(CDC* dc, const CTextRun& run, int count) {
-  if (count <= 0) return 0;
+// The grapheme clusters of a piece from its left edge: for each byte, the
+// left and right edges of the cluster that holds it, as the layout measured
+// them (advances added, see Surface::ClusterAdvances).
+struct ClusterEdges {
+  std::vector<int> left, right;
+  std::vector<unsigned char> starts;  // per byte: a cluster begins here
+};
+
+ClusterEdges EdgesOf(CDC* dc, const CTextRun& run) {
+  const std::string& text = run.m_strText.str();
+  const int size = static_cast<int>(text.size());
+  ClusterEdges edges;
+  std::vector<int> advances(text.size(), 0);
   std::unique_ptr<CFont> font(run.m_style.CreateFont(dc));
   CFont* previous = dc->SelectObject(font.get());
-  const SIZE size = dc->GetTextExtent(run.m_strText, count);
+  ::GetClusterAdvances(dc->m_hAttribDC, text.data(), size, advances.data());
   if (previous) dc->SelectObject(previous);
-  return size.cx;
+  if (line_breaks::NeedsClusters(text.data(), size)) {
+    text_boundaries::GraphemeStarts(text.data(), size, edges.starts);
+  } else {
+    edges.starts.assign(text.size(), 1);
+  }
+  edges.left.resize(text.size());
+  edges.right.resize(text.size());
+  int x = 0;
+  for (int b = 0; b < size;) {
+    int next = b + 1;
+    while (next < size && !edges.starts[static_cast<size_t>(next)]) ++next;
+    const int right = x + advances[static_cast<size_t>(b)];
+    std::fill(edges.left.begin() + b, edges.left.begin() + next, x);
+    std::fill(edges.right.begin() + b, edges.right.begin() + next, right);
+    x = right;
+    b = next;
+  }
+  return edges;
 }
 
 }  // namespace
 
 bool LabelCore::CharacterBox(int offset, RECT* box) {
-  if (offset < 0 || offset >= static_cast<int>(m_text.Plain().size())) return false;
+  if (offset < 0 || offset >= m_text.Length()) return false;
   EnsureLayout();
   int before = -1;  // the last painted piece that starts at or before the offset
   for (size_t i = 0; i < m_pieces.size(); ++i) {
@@ -210,15 +245,17 @@ bool LabelCore::CharacterBox(int offset, RECT* box) {
     return true;
   }
   const CTextRun& run = *RunAt(m_painter.m_arrRuns, before);
-  const int index = offset - m_pieces[static_cast<size_t>(before)].start;
+  // Within a piece, bytes of the plain text are the piece's own.
+  const int index =
+      m_text.ByteOf(offset) - m_text.ByteOf(m_pieces[static_cast<size_t>(before)].start);
   if (index >= run.m_strText.GetLength()) {
     *box = RECT{run.m_rect.right, run.m_rect.top, run.m_rect.right, run.m_rect.bottom};
     return true;
   }
-  CDC* dc = MeasureDc();
-  const int left = run.m_rect.left + PrefixWidth(dc, run, index);
-  const int right = run.m_rect.left + PrefixWidth(dc, run, index + 1);
-  *box = RECT{left, run.m_rect.top, right, run.m_rect.bottom};
+  const ClusterEdges edges = EdgesOf(MeasureDc(), run);
+  const size_t at = static_cast<size_t>(index);
+  *box = RECT{run.m_rect.left + edges.left[at], run.m_rect.top, run.m_rect.left + edges.right[at],
+              run.m_rect.bottom};
   return true;
 }
 
@@ -228,11 +265,15 @@ int LabelCore::OffsetAtPoint(int x, int y) {
   for (size_t i = 0; i < m_pieces.size(); ++i) {
     const CTextRun& run = *RunAt(m_painter.m_arrRuns, static_cast<int>(i));
     if (m_pieces[i].start < 0 || !PtInRect(&run.m_rect, point)) continue;
-    CDC* dc = MeasureDc();
-    for (int k = 0; k < run.m_strText.GetLength(); ++k) {
-      if (x < run.m_rect.left + PrefixWidth(dc, run, k + 1)) return m_pieces[i].start + k;
+    const ClusterEdges edges = EdgesOf(MeasureDc(), run);
+    const int first = m_text.ByteOf(m_pieces[i].start);
+    int cluster = 0;  // the byte of the last cluster before the point
+    for (size_t b = 0; b < edges.starts.size(); ++b) {
+      if (!edges.starts[b]) continue;
+      cluster = static_cast<int>(b);
+      if (x < run.m_rect.left + edges.right[b]) break;
     }
-    return m_pieces[i].start + run.m_strText.GetLength() - 1;
+    return m_text.CharacterOf(first + cluster);
   }
   return -1;
 }

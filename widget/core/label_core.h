@@ -23,11 +23,15 @@ class LabelCore {
   LabelCore(const LabelCore&) = delete;
   LabelCore& operator=(const LabelCore&) = delete;
 
-  // Markup in Windows-1252 and the UTF-8 text handed out for it.
+  // Markup in the process's code page and the UTF-8 handed out for it: in
+  // UTF-8 the markup itself when it is valid, each ill-formed subpart as
+  // U+FFFD when it is not.
   void SetMarkup(const std::string& utf8);
   const std::string& MarkupUtf8() const { return m_markupUtf8; }
   const LabelText& Text() const { return m_text; }
   std::string PlainUtf8() const;
+  // A link's target as the desktop gets it (valid UTF-8; see LaunchTarget).
+  std::string LinkTargetUtf8(int link) const;
 
   // The colour of text the markup gives none (the toolkit's theme colour).
   void SetTextColour(COLORREF colour);
@@ -41,7 +45,8 @@ class LabelCore {
   void EnsureLayout();
   CMarkupPainter& Painter() { return m_painter; }
   const std::vector<Piece>& Pieces() const { return m_pieces; }
-  std::vector<int> LineStarts() const;
+  // The first character of each painted line, laid out first if need be.
+  std::vector<int> LineStarts();
 
   // Sizes a layout of the markup asks for, margins included.
   int HeightForWidth(int width);
@@ -52,10 +57,13 @@ class LabelCore {
   // The rectangles of every piece of a link, in widget coordinates.
   std::vector<RECT> LinkRectangles(int link);
   // The box of one character in widget coordinates; false when it is out of
-  // range. A character that is not painted (a break, a blank swallowed by a
-  // wrap) gets an empty box where the text before it ends.
+  // range. Every character of a grapheme cluster gets the cluster's box, as
+  // the cluster is painted as one. A character that is not painted (a break,
+  // a blank swallowed by a wrap) gets an empty box where the text before it
+  // ends.
   bool CharacterBox(int offset, RECT* box);
-  // The character under a point of the widget, or -1.
+  // The character under a point of the widget (the first of the cluster
+  // there), or -1.
   int OffsetAtPoint(int x, int y);
 
   // Hover follows the pointer; `inside` false clears it. True when the

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/line_breaks.h"
 #include "engine/line_layout.h"
 #include "engine/tokenizer.h"
 #include "platform/core/line_ends.h"
+#include "platform/core/utf8.h"
+#include "platform/draw/cp1252.h"
+#include "platform/draw/text_codec.h"
 
 namespace tessello_widget {
 
@@ -32,6 +36,8 @@ struct RunList {
 void LabelText::Parse(const CString& markup, const CTextStyle& defaultStyle) {
   m_tokens.clear();
   m_plain.clear();
+  m_characters.clear();
+  m_characterStarts.clear();
   m_links.clear();
   m_breaks.clear();
 
@@ -46,25 +52,59 @@ void LabelText::Parse(const CString& markup, const CTextStyle& defaultStyle) {
     token.href = run.m_strHref.str();
     token.style = run.m_style;
     token.start = static_cast<int>(m_plain.size());
-    for (size_t b = 0; b < token.text.size(); ++b) {
-      if (IsCrLfAt(token.text, b)) {
-        token.breaks.push_back(static_cast<int>(b));
-        m_plain += '\n';
-        m_breaks.push_back(static_cast<int>(m_plain.size()));
-        ++b;
-      } else {
-        m_plain += token.text[b];
-      }
-    }
+    const int first = Length();
+    AppendText(token);
     if (!token.href.empty()) {
       const bool continues = previous && SameLink(*previous, run);
-      if (!continues) m_links.push_back(Link{token.href, token.start, token.start});
+      if (!continues) m_links.push_back(Link{token.href, first, first});
       token.link = static_cast<int>(m_links.size()) - 1;
-      m_links.back().end = static_cast<int>(m_plain.size());
+      m_links.back().end = Length();
     }
     previous = &run;
     m_tokens.push_back(std::move(token));
   }
+  m_characterStarts.push_back(static_cast<int>(m_plain.size()));
+}
+
+// Characters are read within each token, as the painter reads each run: an
+// ill-formed subpart never joins bytes of two tokens.
+void LabelText::AppendText(Token& token) {
+  const std::string& text = token.text;
+  const int size = static_cast<int>(text.size());
+  for (int b = 0; b < size;) {
+    m_characterStarts.push_back(static_cast<int>(m_plain.size()));
+    if (IsCrLfAt(text, static_cast<size_t>(b))) {
+      token.breaks.push_back(b);
+      m_plain += '\n';
+      m_characters += U'\n';
+      m_breaks.push_back(Length());
+      b += 2;
+      continue;
+    }
+    const TextChar ch = TextCharAt(text.data(), size, b);
+    m_plain.append(text, static_cast<size_t>(b), static_cast<size_t>(ch.length));
+    m_characters += ch.code == cp1252::kNone ? utf8::kReplacement : static_cast<char32_t>(ch.code);
+    b += ch.length;
+  }
+}
+
+int LabelText::CharacterOf(int byteOffset) const {
+  if (byteOffset <= 0) return 0;
+  const auto after =
+      std::upper_bound(m_characterStarts.begin(), m_characterStarts.end(), byteOffset);
+  return std::min(static_cast<int>(after - m_characterStarts.begin()) - 1, Length());
+}
+
+int LabelText::ByteOf(int character) const {
+  return m_characterStarts[static_cast<size_t>(std::clamp(character, 0, Length()))];
+}
+
+std::string LabelText::Utf8(int start, int end) const {
+  start = std::clamp(start, 0, Length());
+  end = std::clamp(end, start, Length());
+  std::string out;
+  for (int i = start; i < end; ++i) utf8::Append(out, m_characters[static_cast<size_t>(i)]);
+  return out;
 }
 
 int LabelText::LinkAt(int offset) const {
@@ -74,7 +114,7 @@ int LabelText::LinkAt(int offset) const {
   return -1;
 }
 
-int LabelText::OffsetOf(const Token& token, int position) const {
+int LabelText::PlainByteOf(const Token& token, int position) const {
   const auto before = std::lower_bound(token.breaks.begin(), token.breaks.end(), position);
   return token.start + position - static_cast<int>(before - token.breaks.begin());
 }
@@ -95,8 +135,8 @@ std::vector<Piece> LabelText::MapPieces(const CObArray& runs) const {
       const Token& candidate = m_tokens[token];
       if (!text.empty() && candidate.href == run.m_strHref.str() &&
           candidate.text.compare(position, text.size(), text) == 0) {
-        pieces[static_cast<size_t>(i)] =
-            Piece{OffsetOf(candidate, static_cast<int>(position)), candidate.link};
+        const int byte = PlainByteOf(candidate, static_cast<int>(position));
+        pieces[static_cast<size_t>(i)] = Piece{CharacterOf(byte), candidate.link};
         position += text.size();
         break;
       }
@@ -127,25 +167,41 @@ std::vector<int> LabelText::LineStarts(const CObArray& runs,
   return starts;
 }
 
+namespace {
+
+// breakBefore[b] = 1 where line layout may end a line in front of byte b.
+std::vector<unsigned char> BreakOpportunities(const std::string& text) {
+  const int size = static_cast<int>(text.size());
+  if (line_breaks::NeedsClusters(text.data(), size)) {
+    line_breaks::Segmentation segmentation;
+    line_breaks::Segment(text.data(), size, segmentation);
+    return segmentation.breakBefore;
+  }
+  std::vector<unsigned char> breaks(text.size(), 1);
+  for (size_t b = 1; b < text.size(); ++b)
+    breaks[b] = !(IsWordLetter(text[b - 1]) && IsWordLetter(text[b]));
+  return breaks;
+}
+
+}  // namespace
+
 int LabelText::WidestUnbreakable(CDC* dc) const {
   int widest = 0;
   for (const Token& token : m_tokens) {
+    const std::string& text = token.text;
+    std::vector<int> advances(text.size(), 0);
     std::unique_ptr<CFont> font(token.style.CreateFont(dc));
     CFont* previous = dc->SelectObject(font.get());
-    int widths[256];
-    if (!::GetCharWidth32A(dc->m_hAttribDC, 0, 255, widths)) std::fill_n(widths, 256, 0);
+    ::GetClusterAdvances(dc->m_hAttribDC, text.data(), static_cast<int>(text.size()),
+                         advances.data());
     if (previous) dc->SelectObject(previous);
-    int word = 0;
-    for (size_t b = 0; b < token.text.size(); ++b) {
-      const char ch = token.text[b];
-      const int advance = widths[static_cast<unsigned char>(ch)];
-      if (IsWordLetter(ch)) {
-        word += advance;
-      } else {
-        word = 0;
-        if (!IsWhiteSpace(ch)) widest = std::max(widest, advance);
-      }
-      widest = std::max(widest, word);
+    const std::vector<unsigned char> breaks = BreakOpportunities(text);
+    int stretch = 0;
+    for (size_t b = 0; b < text.size(); ++b) {
+      if (breaks[b]) stretch = 0;
+      if (IsWhiteSpace(text[b])) continue;
+      stretch += advances[b];
+      widest = std::max(widest, stretch);
     }
   }
   return widest;

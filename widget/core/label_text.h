@@ -1,8 +1,9 @@
 // core (no GTK, GLib or cairo): the text a label shows: the markup's plain
 // text (tags removed, entities decoded, breaks as "\n"), its links with their
 // character ranges, and the map from the painter's placed pieces back to
-// characters. Text stays Windows-1252, one byte a character, so byte offsets
-// are the character offsets that ATK counts.
+// characters. The text is held in the process's code page, as the painter's
+// runs hold it; everything handed out counts characters (code points, as ATK
+// counts them), converted from bytes by one table made with the text.
 #pragma once
 
 #include <string>
@@ -29,7 +30,21 @@ class LabelText {
  public:
   void Parse(const CString& markup, const CTextStyle& defaultStyle);
 
+  // The plain text in the process's code page, one "\n" for each break.
   const std::string& Plain() const { return m_plain; }
+  // Its characters: the code points, an ill-formed subpart (or a byte
+  // Windows-1252 leaves undefined) being one U+FFFD.
+  const std::u32string& Characters() const { return m_characters; }
+  int Length() const { return static_cast<int>(m_characters.size()); }
+  // The character that holds a byte of the plain text (Length() for the end
+  // and beyond, 0 before the start).
+  int CharacterOf(int byteOffset) const;
+  // The first byte of a character (clamped to [0, Length()]).
+  int ByteOf(int character) const;
+  // The UTF-8 of characters [start, end), clamped to the text; valid UTF-8
+  // whatever the markup held.
+  std::string Utf8(int start, int end) const;
+
   const std::vector<Link>& Links() const { return m_links; }
   // The link holding the character, or -1.
   int LinkAt(int offset) const;
@@ -41,8 +56,8 @@ class LabelText {
   // The first character of every line as painted: the start, each break and
   // each wrap, ascending.
   std::vector<int> LineStarts(const CObArray& runs, const std::vector<Piece>& pieces) const;
-  // The widest stretch that line layout never breaks (a word of ASCII
-  // letters or one other byte), in the fonts of the markup.
+  // The widest stretch that line layout never breaks (between two of its
+  // break opportunities, blanks left out), in the fonts of the markup.
   int WidestUnbreakable(CDC* dc) const;
 
  private:
@@ -50,14 +65,19 @@ class LabelText {
     std::string text;
     std::string href;
     CTextStyle style;
-    int start = 0;            // its first character in the plain text
+    int start = 0;            // its first byte in the plain text
     std::vector<int> breaks;  // byte positions of its "\r\n" pairs
     int link = -1;
   };
-  int OffsetOf(const Token& token, int position) const;
+  // The plain text's byte for a byte of a token's text.
+  int PlainByteOf(const Token& token, int position) const;
+  // Appends a token's text to the plain text and its characters.
+  void AppendText(Token& token);
 
   std::vector<Token> m_tokens;
   std::string m_plain;
+  std::u32string m_characters;
+  std::vector<int> m_characterStarts;  // the first byte of each character, then the length
   std::vector<Link> m_links;
   std::vector<int> m_breaks;
 };

@@ -3,8 +3,6 @@
 
 #include <vector>
 
-#include "platform/draw/text_codec.h"
-
 namespace tessello_widget {
 
 bool TooltipAt(LabelCore& label, bool keyboard, int x, int y, LinkTooltip* tip) {
@@ -20,7 +18,7 @@ bool TooltipAt(LabelCore& label, bool keyboard, int x, int y, LinkTooltip* tip) 
     if (link >= 0) area = run->m_rect;
   }
   if (link < 0) return false;
-  tip->text = Windows1252ToUtf8(label.Text().Links()[link].href);
+  tip->text = label.LinkTargetUtf8(link);
   tip->area = area;
   return true;
 }

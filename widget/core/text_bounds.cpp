@@ -6,7 +6,7 @@
 
 namespace tessello_widget {
 
-std::vector<int> WordStarts(const std::string& plain, WordCharTest isWordChar) {
+std::vector<int> WordStarts(const std::u32string& plain, WordCharTest isWordChar) {
   std::vector<int> starts{0};
   for (int i = 0; i < static_cast<int>(plain.size()); ++i) {
     if (isWordChar(plain, i) && (i == 0 || !isWordChar(plain, i - 1))) starts.push_back(i);
@@ -15,7 +15,7 @@ std::vector<int> WordStarts(const std::string& plain, WordCharTest isWordChar) {
   return starts;
 }
 
-std::vector<int> WordEnds(const std::string& plain, WordCharTest isWordChar) {
+std::vector<int> WordEnds(const std::u32string& plain, WordCharTest isWordChar) {
   std::vector<int> ends{0};
   for (int i = 1; i <= static_cast<int>(plain.size()); ++i) {
     if (isWordChar(plain, i - 1) && !isWordChar(plain, i)) ends.push_back(i);
@@ -24,16 +24,16 @@ std::vector<int> WordEnds(const std::string& plain, WordCharTest isWordChar) {
   return ends;
 }
 
-std::vector<int> SentenceStarts(const std::string& plain) {
+std::vector<int> SentenceStarts(const std::u32string& plain) {
   std::vector<int> starts{0};
   const int length = static_cast<int>(plain.size());
   for (int i = 0; i < length; ++i) {
-    const char ch = plain[i];
-    if (ch == '\n') {
+    const char32_t ch = plain[static_cast<size_t>(i)];
+    if (ch == U'\n') {
       starts.push_back(i + 1);
-    } else if (ch == '.' || ch == '!' || ch == '?') {
+    } else if (ch == U'.' || ch == U'!' || ch == U'?') {
       int j = i + 1;
-      while (j < length && plain[j] == ' ') ++j;
+      while (j < length && plain[static_cast<size_t>(j)] == U' ') ++j;
       if (j > i + 1 || j == length) starts.push_back(j);
     }
   }
@@ -53,11 +53,11 @@ void Segment(std::vector<int> bounds, int offset, int* start, int* end) {
   *start = after == bounds.begin() ? 0 : *(after - 1);
 }
 
-std::vector<int> LineEnds(const std::string& plain, const std::vector<int>& starts) {
+std::vector<int> LineEnds(const std::u32string& plain, const std::vector<int>& starts) {
   std::vector<int> ends;
   for (size_t i = 1; i < starts.size(); ++i) {
     const int next = starts[i];
-    ends.push_back(next > 0 && plain[next - 1] == '\n' ? next - 1 : next);
+    ends.push_back(next > 0 && plain[static_cast<size_t>(next - 1)] == U'\n' ? next - 1 : next);
   }
   ends.push_back(static_cast<int>(plain.size()));
   return ends;

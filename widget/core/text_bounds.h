@@ -1,6 +1,7 @@
 // core (no GTK, GLib or cairo): the boundaries an accessible's text calls
-// walk by (words, sentences, lines) in a label's plain text; which characters
-// make words is the caller's test.
+// walk by (words, sentences, lines) in a label's plain text, given as its
+// characters (code points), so every position is a character offset; which
+// characters make words is the caller's test.
 #pragma once
 
 #include <string>
@@ -10,17 +11,17 @@ namespace tessello_widget {
 
 // Whether the character at an offset of the plain text belongs to a word;
 // false for an offset out of range.
-using WordCharTest = bool (*)(const std::string& plain, int offset);
+using WordCharTest = bool (*)(const std::u32string& plain, int offset);
 
 // Positions of a kind of boundary, 0 and the length included.
-std::vector<int> WordStarts(const std::string& plain, WordCharTest isWordChar);
-std::vector<int> WordEnds(const std::string& plain, WordCharTest isWordChar);
-std::vector<int> SentenceStarts(const std::string& plain);
+std::vector<int> WordStarts(const std::u32string& plain, WordCharTest isWordChar);
+std::vector<int> WordEnds(const std::u32string& plain, WordCharTest isWordChar);
+std::vector<int> SentenceStarts(const std::u32string& plain);
 
 // [start, end) of the segment between consecutive boundaries that holds offset.
 void Segment(std::vector<int> bounds, int offset, int* start, int* end);
 
 // Where each painted line ends, before the "\n" of a break.
-std::vector<int> LineEnds(const std::string& plain, const std::vector<int>& starts);
+std::vector<int> LineEnds(const std::u32string& plain, const std::vector<int>& starts);
 
 }  // namespace tessello_widget

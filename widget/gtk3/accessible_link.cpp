@@ -4,7 +4,6 @@
 //
 // Sections: the link children (their state, AtkAction, AtkHyperlinkImpl,
 // AtkComponent, the object); the hyperlinks; making a link.
-#include "platform/draw/text_codec.h"
 #include "widget/gtk3/accessible.h"
 
 namespace tessello_widget {
@@ -197,9 +196,10 @@ TesselloLabelHyperlink* AsHyperlink(gpointer object) {
 }
 
 gchar* HyperlinkGetUri(AtkHyperlink* hyperlink, gint index) {
-  const Link* record = nullptr;
-  if (index != 0 || !LinkState(AsHyperlink(hyperlink)->link, &record)) return nullptr;
-  return g_strdup(Windows1252ToUtf8(record->href).c_str());
+  TesselloLabelLink* link = AsHyperlink(hyperlink)->link;
+  LabelState* state = LinkState(link, nullptr);
+  if (index != 0 || !state) return nullptr;
+  return g_strdup(state->LinkTargetUtf8(link->index).c_str());
 }
 
 AtkObject* HyperlinkGetObject(AtkHyperlink* hyperlink, gint index) {

@@ -1,31 +1,29 @@
 // gtk3 glue (GTK 3 over the core; boundaries and boxes are the core's): the
 // label's plain text through AtkText and its links through AtkHypertext.
+// Every offset is a character offset (a code point), as ATK counts.
 #include <algorithm>
 #include <string>
 
-#include "platform/draw/text_codec.h"
 #include "widget/core/text_bounds.h"
 #include "widget/gtk3/accessible.h"
 
 namespace tessello_widget {
 
 gchar* Slice(const LabelState* state, int start, int end) {
-  const std::string& plain = state->Text().Plain();
-  const int length = static_cast<int>(plain.size());
-  start = std::clamp(start, 0, length);
-  end = end < 0 ? length : std::clamp(end, start, length);
-  return g_strdup(Windows1252ToUtf8(plain.substr(start, end - start)).c_str());
+  const int length = state->Text().Length();
+  return g_strdup(state->Text().Utf8(start, end < 0 ? length : end).c_str());
 }
 
 namespace {
 
-gunichar CharAt(const std::string& plain, int offset) {
+using Characters = std::u32string;
+
+gunichar CharAt(const Characters& plain, int offset) {
   if (offset < 0 || offset >= static_cast<int>(plain.size())) return 0;
-  const std::string utf8 = Windows1252ToUtf8(plain.substr(offset, 1));
-  return g_utf8_get_char(utf8.c_str());
+  return plain[static_cast<size_t>(offset)];
 }
 
-bool IsWordChar(const std::string& plain, int offset) {
+bool IsWordChar(const Characters& plain, int offset) {
   return g_unichar_isalnum(CharAt(plain, offset));
 }
 
@@ -38,12 +36,12 @@ gchar* TextGetText(AtkText* text, gint start, gint end) {
 
 gint TextGetCharacterCount(AtkText* text) {
   const LabelState* state = StateOfAccessible(ATK_OBJECT(text));
-  return state ? static_cast<gint>(state->Text().Plain().size()) : 0;
+  return state ? state->Text().Length() : 0;
 }
 
 gunichar TextGetCharacterAtOffset(AtkText* text, gint offset) {
   const LabelState* state = StateOfAccessible(ATK_OBJECT(text));
-  return state ? CharAt(state->Text().Plain(), offset) : 0;
+  return state ? CharAt(state->Text().Characters(), offset) : 0;
 }
 
 gint TextGetCaretOffset(AtkText*) { return -1; }
@@ -53,7 +51,7 @@ gchar* TextGetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary,
   LabelState* state = StateOfAccessible(ATK_OBJECT(text));
   *start = *end = 0;
   if (!state) return nullptr;
-  const std::string& plain = state->Text().Plain();
+  const Characters& plain = state->Text().Characters();
   const int length = static_cast<int>(plain.size());
   if (offset < 0 || offset > length) return g_strdup("");
   switch (boundary) {
@@ -94,7 +92,7 @@ gchar* TextGetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity gran
   LabelState* state = StateOfAccessible(ATK_OBJECT(text));
   *start = *end = -1;
   if (!state) return nullptr;
-  const std::string& plain = state->Text().Plain();
+  const Characters& plain = state->Text().Characters();
   const int length = static_cast<int>(plain.size());
   if (offset < 0 || offset >= length) return nullptr;
   switch (granularity) {
@@ -125,7 +123,7 @@ gchar* TextGetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity gran
       bounds.insert(bounds.begin(), 0);
       bounds.push_back(length);
       Segment(bounds, offset, start, end);
-      if (*end > *start && plain[*end - 1] == '\n') --*end;
+      if (*end > *start && plain[*end - 1] == U'\n') --*end;
       break;
     }
   }

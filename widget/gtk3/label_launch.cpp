@@ -26,7 +26,7 @@ void ShowLinkError(GtkWidget* widget, UINT code) {
 }  // namespace
 
 gboolean DefaultActivateLink(TesselloLabel* label, const gchar* uri) {
-  const CString target(Utf8ToWindows1252(uri ? uri : ""));
+  const CString target(TextFromUtf8(uri ? uri : ""));
   const UINT result = CMarkupStatic::OpenLink(target, SW_SHOW);
   if (result <= 32) ShowLinkError(GTK_WIDGET(label), result);
   return TRUE;
