@@ -4,6 +4,10 @@
 
 #include "platform/shell/shell.h"
 
+bool IsTopLevelClass(const std::string& className) {
+  return className == "#frame" || className == "#dialog";
+}
+
 HCURSOR ClassCursor(const std::string& className) {
   return LoadCursorA(nullptr, className == "edit" ? IDC_IBEAM : IDC_ARROW);
 }

@@ -1,6 +1,7 @@
 // What a window's class brings to it, as the class registration would on
-// the platform: the cursor its windows show by default (the class cursor),
-// and whether its windows take double-clicks (the class style CS_DBLCLKS).
+// the platform: whether it is a top level, the cursor its windows show by
+// default (the class cursor), and whether its windows take double-clicks
+// (the class style CS_DBLCLKS).
 // Both hosts read these, so that a window behaves alike on either.
 #pragma once
 
@@ -8,6 +9,8 @@
 
 #include "platform/core/wintypes.h"
 
+// "#frame" and "#dialog" make top-level windows, every other class a control.
+bool IsTopLevelClass(const std::string& className);
 // The I-beam for edit boxes, the arrow for every other class.
 HCURSOR ClassCursor(const std::string& className);
 // Statics take double-clicks: a second click soon after the first, near it,

@@ -43,6 +43,9 @@ struct WindowSpec {
   HICON icon = nullptr;  // what an SS_ICON static shows
 };
 
+// The shortest period a timer runs at: a shorter one is raised to it.
+constexpr UINT kShortestTimerPeriod = 1;
+
 class WindowHost {
  public:
   virtual ~WindowHost() = default;

@@ -19,6 +19,7 @@
 #include "platform/window/menu.h"
 #include "platform/window/messages.h"
 #include "platform/window/resources.h"
+#include "platform/window/sys_colours.h"
 #include "platform/window/wnd.h"
 
 enum class Kind { TopLevel, Static, Button, Edit };
@@ -192,20 +193,13 @@ gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer data) {
   const bool inside = event->x >= 0 && event->y >= 0 &&
                       event->x < gtk_widget_get_allocated_width(widget) &&
                       event->y < gtk_widget_get_allocated_height(widget);
-  if (inside && host->IsWindow(handle) && (host->Style(handle) & SS_NOTIFY)) {
-    const WORD code = static_cast<WORD>(doubleClick ? STN_DBLCLK : STN_CLICKED);
-    host->Send(host->Parent(handle), WM_COMMAND,
-               MAKEWPARAM(static_cast<WORD>(host->ControlId(handle)), code),
-               reinterpret_cast<LPARAM>(handle));
-  }
+  if (inside) host->NotifyClick(handle, doubleClick);
   return TRUE;
 }
 
 void OnClicked(GtkButton*, gpointer data) {
   auto* window = static_cast<GtkHost::Window*>(data);
-  window->host->Send(window->spec.parent, WM_COMMAND,
-                     MAKEWPARAM(static_cast<WORD>(window->spec.id), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(window->handle));
+  window->host->NotifyClick(window->handle, false);
 }
 
 // Types into the edit box as a key would: the selection gives way.
@@ -533,7 +527,7 @@ GtkHost::~GtkHost() {
 
 HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
   Window* parent = Find(spec.parent);
-  const bool topLevel = spec.className == "#frame" || spec.className == "#dialog";
+  const bool topLevel = IsTopLevelClass(spec.className);
   if (!topLevel && (!parent || !parent->fixed)) return nullptr;
   auto window = std::make_unique<Window>();
   Window* w = window.get();
@@ -638,7 +632,7 @@ HWND GtkHost::CreateWindowFor(const WindowSpec& spec) {
     gtk_widget_set_size_request(w->outer, width, height);
     gtk_layout_put(GTK_LAYOUT(parent->fixed), w->outer, spec.rect.left, spec.rect.top);
     if (w->kind == Kind::Edit || w->kind == Kind::Button) SetText(w->handle, spec.text);
-    if (w->kind == Kind::Button && (spec.style & 0x0F) == BS_DEFPUSHBUTTON) {
+    if (w->kind == Kind::Button && (spec.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
       gtk_widget_set_can_default(w->inner, TRUE);
       gtk_window_set_default(GTK_WINDOW(parent->outer), w->inner);
     }
@@ -825,8 +819,8 @@ bool GtkHost::SetTimer(HWND window, UINT_PTR id, UINT milliseconds) {
   if (!Find(window)) return false;
   KillTimer(window, id);
   auto* tick = new TimerTick{this, window, id};
-  m_timers[{window, id}] = g_timeout_add_full(G_PRIORITY_DEFAULT, std::max<UINT>(1, milliseconds),
-                                              OnTimer, tick, FreeTick);
+  m_timers[{window, id}] = g_timeout_add_full(
+      G_PRIORITY_DEFAULT, std::max(kShortestTimerPeriod, milliseconds), OnTimer, tick, FreeTick);
   return true;
 }
 
@@ -889,8 +883,7 @@ void GtkHost::ShowCursorOn(GdkWindow* window) {
 // the pointer was over when it left.
 void GtkHost::PointerMoved() {
   if (const Window* under = ClientOf(GdkWindowUnderPointer())) {
-    Send(under->handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(under->handle),
-         MAKELPARAM(HTCLIENT, static_cast<WORD>(WM_MOUSEMOVE)));
+    TellPointerOver(under->handle);
   }
 }
 
@@ -923,10 +916,7 @@ COLORREF GtkHost::SysColor(int index) const {
   const bool found =
       gtk_style_context_lookup_color(gtk_widget_get_style_context(probe), name, &colour);
   gtk_widget_destroy(probe);
-  if (found) return FromRgba(colour);
-  return index == COLOR_WINDOW       ? RGB(255, 255, 255)
-         : index == COLOR_WINDOWTEXT ? RGB(0, 0, 0)
-                                     : RGB(240, 240, 240);
+  return found ? FromRgba(colour) : DefaultSysColor(index);
 }
 
 int GtkHost::MessageBox(HWND owner, const std::string& text, const std::string& caption,
@@ -966,7 +956,8 @@ LRESULT GtkHost::DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_GETDLGCODE:
       return DialogCodeByDefault(window, wParam);
     case WM_SYSCOMMAND:
-      if (record && record->kind == Kind::TopLevel && BeginMoveOrSize(*record, wParam & 0xFFF0)) {
+      if (record && record->kind == Kind::TopLevel &&
+          BeginMoveOrSize(*record, SystemCommandOf(wParam))) {
         return 0;
       }
       CloseByDefault(window, message, wParam);

@@ -9,6 +9,7 @@
 #include "platform/window/dialog.h"
 #include "platform/window/host_records_impl.h"
 #include "platform/window/messages.h"
+#include "platform/window/sys_colours.h"
 #include "platform/window/wnd.h"
 
 struct HeadlessWindowRecord {
@@ -27,7 +28,7 @@ namespace {
 
 // Top levels may have an owner as their parent; they still stand on their own.
 bool IsTopLevel(const HeadlessWindowRecord& record) {
-  return record.spec.className == "#frame" || record.spec.className == "#dialog";
+  return IsTopLevelClass(record.spec.className);
 }
 
 }  // namespace
@@ -234,8 +235,7 @@ HWND HeadlessHost::MoveMouse(POINT point) {
     m_currentCursor = LoadCursorA(nullptr, IDC_ARROW);
     return nullptr;
   }
-  Send(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
-       MAKELPARAM(HTCLIENT, static_cast<WORD>(WM_MOUSEMOVE)));
+  TellPointerOver(under);
   const POINT origin = ClientOrigin(under);
   Send(under, WM_MOUSEMOVE, 0,
        MAKELPARAM(static_cast<WORD>(point.x - origin.x), static_cast<WORD>(point.y - origin.y)));
@@ -250,16 +250,7 @@ void HeadlessHost::Click(HWND window) {
       m_doubleClicks.Press(window, m_now, m_cursor, kDoubleClickMilliseconds, kDoubleClickDistance);
   Send(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 0, 0);
   Send(window, WM_LBUTTONUP, 0, 0);
-  if (!(record = Find(window))) return;
-  const bool notifies = record->spec.className == "button" ||
-                        (record->spec.className == "static" && (record->spec.style & SS_NOTIFY));
-  if (notifies && record->spec.parent) {
-    const WORD code = static_cast<WORD>(record->spec.className == "button" ? BN_CLICKED
-                                        : doubleClick                      ? STN_DBLCLK
-                                                                           : STN_CLICKED);
-    Send(record->spec.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(record->spec.id), code),
-         reinterpret_cast<LPARAM>(window));
-  }
+  NotifyClick(window, doubleClick);
 }
 
 void HeadlessHost::Advance(UINT milliseconds) {
@@ -271,7 +262,7 @@ void HeadlessHost::Advance(UINT milliseconds) {
     if (next == m_timers.end() || next->second.due > end) break;
     m_now = next->second.due;
     const auto key = next->first;
-    next->second.due += std::max<UINT>(1, next->second.period);
+    next->second.due += std::max(kShortestTimerPeriod, next->second.period);
     Send(key.first, WM_TIMER, key.second, 0);
   }
   m_now = end;
@@ -280,7 +271,8 @@ void HeadlessHost::Advance(UINT milliseconds) {
 bool HeadlessHost::SetTimer(HWND window, UINT_PTR id, UINT milliseconds) {
   if (!Find(window)) return false;
   timerStarts.push_back(TimerStart{window, id, milliseconds});
-  m_timers[{window, id}] = Timer{milliseconds, m_now + std::max<UINT>(1, milliseconds)};
+  m_timers[{window, id}] =
+      Timer{milliseconds, m_now + std::max(kShortestTimerPeriod, milliseconds)};
   return true;
 }
 
@@ -295,10 +287,7 @@ HCURSOR HeadlessHost::SetCursor(HCURSOR cursor) {
 
 COLORREF HeadlessHost::SysColor(int index) const {
   auto it = m_colours.find(index);
-  if (it != m_colours.end()) return it->second;
-  return index == COLOR_WINDOW       ? RGB(255, 255, 255)
-         : index == COLOR_WINDOWTEXT ? RGB(0, 0, 0)
-                                     : RGB(240, 240, 240);
+  return it != m_colours.end() ? it->second : DefaultSysColor(index);
 }
 
 int HeadlessHost::MessageBox(HWND /*owner*/, const std::string& text, const std::string& caption,
@@ -328,8 +317,8 @@ LRESULT HeadlessHost::DefWindowProc(HWND window, UINT message, WPARAM wParam, LP
       if (record && record->spec.className == "edit" && wParam == VK_TAB) record->spec.text += '\t';
       return 0;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_MOVE || (wParam & 0xFFF0) == SC_SIZE) {
-        moveSizeStarts.emplace_back(window, static_cast<UINT>(wParam & 0xFFF0));
+      if (SystemCommandOf(wParam) == SC_MOVE || SystemCommandOf(wParam) == SC_SIZE) {
+        moveSizeStarts.emplace_back(window, SystemCommandOf(wParam));
         return 0;
       }
       CloseByDefault(window, message, wParam);
@@ -385,14 +374,18 @@ bool HeadlessHost::IsKeyDown(UINT virtualKey) const {
   return (virtualKey == VK_SHIFT && m_shiftDown) || (virtualKey == VK_CONTROL && m_controlDown);
 }
 
-bool HeadlessHost::PressKey(UINT virtualKey, bool shift, bool control) {
+bool HeadlessHost::PressKey(UINT virtualKey, Modifiers held) {
+  const auto holds = [held](Modifiers key) {
+    return (static_cast<unsigned>(held) & static_cast<unsigned>(key)) != 0;
+  };
+  const bool shift = holds(Modifiers::Shift);
   struct Restore {
     bool& flag;
     bool saved;
     ~Restore() { flag = saved; }
   } restoreShift{m_shiftDown, m_shiftDown}, restoreControl{m_controlDown, m_controlDown};
   m_shiftDown = shift;
-  m_controlDown = control;
+  m_controlDown = holds(Modifiers::Control);
   const HWND window = m_focus;
   if (!window) return false;
   const auto wants = [&](HWND target) { return WindowWantsKey(target, virtualKey); };

@@ -19,6 +19,11 @@ struct HeadlessWindowRecord;
 class HeadlessHost : public RecordHost<HeadlessWindowRecord> {
  public:
   enum class Surfaces { Cairo, Fixed };
+  // The modifier keys held down with a pressed key.
+  enum class Modifiers : unsigned { None = 0, Shift = 1 << 0, Control = 1 << 1 };
+  friend constexpr Modifiers operator|(Modifiers a, Modifiers b) {
+    return static_cast<Modifiers>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+  }
   struct Invalidation {
     HWND window;
     bool whole;  // a null rectangle: the whole client area
@@ -78,7 +83,7 @@ class HeadlessHost : public RecordHost<HeadlessWindowRecord> {
   // to the next focusable window (Shift: the previous), which takes that
   // Tab as its first; with no other, the focus leaves the window and comes
   // back. Returns whether a window took the key.
-  bool PressKey(UINT virtualKey, bool shift = false, bool control = false);
+  bool PressKey(UINT virtualKey, Modifiers held = Modifiers::None);
   // A right click at the cursor position: the buttons, then WM_CONTEXTMENU
   // with that position on the screen.
   void RightClick(HWND window);

@@ -22,6 +22,14 @@ class RecordHost : public WindowHost {
   void SetStyle(HWND window, DWORD style) override;
   std::vector<HWND> Children(HWND parent) const override;
 
+  // For the hosts' event handlers, which both hosts tell alike.
+  // A click on the window told to its parent: a button tells BN_CLICKED, a
+  // static with SS_NOTIFY STN_CLICKED (STN_DBLCLK for the second click of
+  // a double-click); other windows tell nothing.
+  void NotifyClick(HWND window, bool doubleClick);
+  // The pointer moved over the window: WM_SETCURSOR asks it for the shape.
+  void TellPointerOver(HWND window);
+
  protected:
   Record* Find(HWND window) const;
   // Handles are numbers that are never reused.

@@ -67,13 +67,31 @@ std::vector<HWND> RecordHost<Record>::Children(HWND parent) const {
 }
 
 template <typename Record>
+void RecordHost<Record>::NotifyClick(HWND window, bool doubleClick) {
+  const Record* record = Find(window);
+  if (!record || !record->spec.parent) return;
+  const WindowSpec& spec = record->spec;
+  const bool button = spec.className == "button";
+  if (!button && !(spec.className == "static" && (spec.style & SS_NOTIFY))) return;
+  const WORD code = static_cast<WORD>(button ? BN_CLICKED : doubleClick ? STN_DBLCLK : STN_CLICKED);
+  Send(spec.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(spec.id), code),
+       reinterpret_cast<LPARAM>(window));
+}
+
+template <typename Record>
+void RecordHost<Record>::TellPointerOver(HWND window) {
+  Send(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+       MAKELPARAM(HTCLIENT, static_cast<WORD>(WM_MOUSEMOVE)));
+}
+
+template <typename Record>
 bool RecordHost<Record>::CloseByDefault(HWND window, UINT message, WPARAM wParam) {
   if (message == WM_CLOSE) {
     DestroyWindow(window);
     return true;
   }
   if (message == WM_SYSCOMMAND) {
-    if ((wParam & 0xFFF0) == SC_CLOSE) Send(window, WM_CLOSE, 0, 0);
+    if (SystemCommandOf(wParam) == SC_CLOSE) Send(window, WM_CLOSE, 0, 0);
     return true;
   }
   return false;

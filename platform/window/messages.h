@@ -69,6 +69,8 @@ constexpr UINT VK_F10 = 0x79;
 constexpr UINT SC_SIZE = 0xF000;
 constexpr UINT SC_MOVE = 0xF010;
 constexpr UINT SC_CLOSE = 0xF060;
+// The command of a WM_SYSCOMMAND: its four low bits are the system's own.
+constexpr UINT SystemCommandOf(WPARAM wParam) { return static_cast<UINT>(wParam & 0xFFF0); }
 constexpr UINT HTCLIENT = 1;
 constexpr UINT ICON_SMALL = 0;
 constexpr UINT ICON_BIG = 1;
@@ -93,6 +95,9 @@ constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 
+// A static's and a button's kind are the style's low bits.
+constexpr DWORD SS_TYPEMASK = 0x001F;
+constexpr DWORD BS_TYPEMASK = 0x000F;
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_ICON = 0x0003;
 constexpr DWORD SS_NOPREFIX = 0x0080;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/window/resources.h"
+#include "platform/window/sys_colours.h"
 
 namespace {
 
@@ -287,7 +288,9 @@ bool WindowWantsKey(HWND window, UINT key) {
 
 HCURSOR SetCursor(HCURSOR cursor) { return g_host ? g_host->SetCursor(cursor) : nullptr; }
 
-COLORREF GetSysColor(int index) { return g_host ? g_host->SysColor(index) : RGB(240, 240, 240); }
+// Without a host every colour is the face colour, which is what a control
+// made before the host asks for: its background.
+COLORREF GetSysColor(int index) { return g_host ? g_host->SysColor(index) : kDialogFaceColour; }
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT /*helpContext*/) {
   if (!g_host) return IDOK;
@@ -301,7 +304,7 @@ void PaintStaticByDefault(Surface* surface, const WindowSpec& spec, const RECT& 
   if (!surface) return;
   CDC dc(surface);
   dc.FillSolidRect(&client, face);
-  if ((spec.style & 0x1F) == SS_ICON) {
+  if ((spec.style & SS_TYPEMASK) == SS_ICON) {
     if (const IconImage* image = IconImageFor(spec.icon, 32)) {
       surface->DrawPixels(0, 0, image->width, image->height, image->pixels.data());
     }

@@ -23,6 +23,8 @@
 
 namespace {
 
+using Held = HeadlessHost::Modifiers;
+
 constexpr int kStaticId = 1000;
 const char kOne[] = "http://example.com/one";
 const char kTwo[] = "http://example.com/two";
@@ -161,9 +163,9 @@ TEST_F(LinkAccessTest, WithTheAbilitiesOffKeysMenusAndTooltipsChangeNothing) {
   host->SetFocus(staticWindow);  // a window system may still give it the focus
   const size_t invalidations = host->invalidations.size();
   for (UINT key : {VK_TAB, VK_RETURN, VK_SPACE, VK_ESCAPE, VK_APPS, VK_F10}) {
-    for (bool shift : {false, true}) {
+    for (Held held : {Held::None, Held::Shift}) {
       EXPECT_EQ(control->SendMessage(WM_GETDLGCODE, key), 0) << key;
-      EXPECT_FALSE(host->PressKey(key, shift)) << key;
+      EXPECT_FALSE(host->PressKey(key, held)) << key;
       control->SendMessage(WM_KEYDOWN, key, 1);  // delivered even so
     }
   }
@@ -212,18 +214,19 @@ TEST_F(LinkAccessTest, TabAndShiftTabWalkTheLinksAndLeaveAtEitherEnd) {
   host->SetFocus(staticWindow);
   EXPECT_EQ(FramedTarget(), "");  // taking the focus frames nothing yet
   struct Step {
-    bool shift;
+    Held held;
     const char* framed;  // "" for none
     bool taken;          // false: the Tab left the control
   };
   const Step steps[] = {
-      {false, kOne, true}, {false, kTwo, true}, {false, kThree, true}, {false, "", false},
-      {false, kOne, true}, {true, "", false},   {true, kThree, true},  {true, kTwo, true},
-      {true, kOne, true},  {true, "", false},   {true, kThree, true},
+      {Held::None, kOne, true},    {Held::None, kTwo, true},    {Held::None, kThree, true},
+      {Held::None, "", false},     {Held::None, kOne, true},    {Held::Shift, "", false},
+      {Held::Shift, kThree, true}, {Held::Shift, kTwo, true},   {Held::Shift, kOne, true},
+      {Held::Shift, "", false},    {Held::Shift, kThree, true},
   };
   for (const Step& step : steps) {
     const size_t changes = host->focusChanges.size();
-    EXPECT_EQ(host->PressKey(VK_TAB, step.shift), step.taken) << step.framed;
+    EXPECT_EQ(host->PressKey(VK_TAB, step.held), step.taken) << step.framed;
     EXPECT_EQ(FramedTarget(), step.framed);
     // With no other tab stop the focus goes and comes back; otherwise it stays.
     EXPECT_EQ(host->focusChanges.size(), changes + (step.taken ? 0 : 2)) << step.framed;
@@ -245,9 +248,9 @@ TEST_F(LinkAccessTest, TabPastEitherEndMovesToTheNextTabStopWhoseTabComesBackToT
   EXPECT_FALSE(host->PressKey(VK_TAB));  // the other window wants no Tab
   EXPECT_EQ(host->GetFocus(), staticWindow);
   EXPECT_EQ(FramedTarget(), kOne);  // the Tab that brought the focus in
-  EXPECT_FALSE(host->PressKey(VK_TAB, true));
+  EXPECT_FALSE(host->PressKey(VK_TAB, Held::Shift));
   EXPECT_EQ(host->GetFocus(), other);
-  EXPECT_FALSE(host->PressKey(VK_TAB, true));
+  EXPECT_FALSE(host->PressKey(VK_TAB, Held::Shift));
   EXPECT_EQ(host->GetFocus(), staticWindow);
   EXPECT_EQ(FramedTarget(), kThree);
 }
@@ -387,10 +390,11 @@ TEST(LinkAccessOpen, EnterAndSpaceOpenTheFramedLinkThroughTheLauncher) {
       host.SetFocus(view);
       const struct {
         UINT key;
-        bool shift;
-      } keys[] = {{VK_TAB, false},   {VK_TAB, false},    {VK_RETURN, false}, {VK_TAB, true},
-                  {VK_SPACE, false}, {VK_ESCAPE, false}, {VK_RETURN, false}};
-      for (const auto& key : keys) out.push_back(host.PressKey(key.key, key.shift) ? "1" : "0");
+        Held held;
+      } keys[] = {{VK_TAB, Held::None},   {VK_TAB, Held::None},   {VK_RETURN, Held::None},
+                  {VK_TAB, Held::Shift},  {VK_SPACE, Held::None}, {VK_ESCAPE, Held::None},
+                  {VK_RETURN, Held::None}};
+      for (const auto& key : keys) out.push_back(host.PressKey(key.key, key.held) ? "1" : "0");
       out.push_back(std::to_string(host.messageBoxes.size()));
       // A target the launcher refuses: the error is reported.
       control.m_strMarkup = "<a href=-refused>dash</a>";
@@ -501,13 +505,13 @@ TEST_F(LinkAccessTest, TheMenuKeyAndShiftF10OfferTheFramedLinkBelowIt) {
   const RECT three = PiecesOf(kThree)[0];
   const struct {
     UINT key;
-    bool shift;
-  } keys[] = {{VK_APPS, false}, {VK_F10, true}};
+    Held held;
+  } keys[] = {{VK_APPS, Held::None}, {VK_F10, Held::Shift}};
   for (const auto& key : keys) {
     host->menus.clear();
     host->clipboard.clear();
     host->menuChoices = {0};
-    EXPECT_TRUE(host->PressKey(key.key, key.shift)) << key.key;
+    EXPECT_TRUE(host->PressKey(key.key, key.held)) << key.key;
     ASSERT_EQ(host->menus.size(), 1u) << key.key;
     EXPECT_EQ(host->menus[0].items, std::vector<std::string>{"Copy Link Address"});
     EXPECT_EQ(host->menus[0].screen.x, ToScreen(POINT{three.left, three.bottom}).x);

@@ -304,21 +304,22 @@ TEST_F(DialogTest, TabWalksTheControlsAndCtrlTabTypesATabIntoTheEditBox) {
     const HWND ok = Item(w, IDOK), edit = Item(w, IDC_MARKUP_EDIT), repaint = Item(w, IDC_REPAINT);
     EXPECT_EQ(host->GetFocus(), ok);
     host->SetText(edit, "abc");
+    using Held = HeadlessHost::Modifiers;
     const struct {
-      bool shift, control;
+      Held held;
       HWND focus;
     } presses[] = {
-        {false, false, edit},   {false, false, repaint}, {false, false, ok},
-        {true, false, repaint}, {true, false, edit},     {true, false, ok},
-        {false, false, edit},   {false, true, edit},     {false, false, repaint},
+        {Held::None, edit},     {Held::None, repaint}, {Held::None, ok},
+        {Held::Shift, repaint}, {Held::Shift, edit},   {Held::Shift, ok},
+        {Held::None, edit},     {Held::Control, edit}, {Held::None, repaint},
     };
     for (const auto& press : presses) {
-      host->PressKey(VK_TAB, press.shift, press.control);
-      EXPECT_EQ(host->GetFocus(), press.focus) << press.shift << press.control;
+      host->PressKey(VK_TAB, press.held);
+      EXPECT_EQ(host->GetFocus(), press.focus) << static_cast<unsigned>(press.held);
     }
     EXPECT_EQ(host->Text(edit), "abc\t");  // the one Ctrl+Tab, in the edit box
     // Ctrl+Tab elsewhere moves on as Tab does.
-    host->PressKey(VK_TAB, false, true);
+    host->PressKey(VK_TAB, Held::Control);
     EXPECT_EQ(host->GetFocus(), ok);
     // A disabled or hidden control is passed over.
     host->SetStyle(repaint, host->Style(repaint) | WS_DISABLED);
