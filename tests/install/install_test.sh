@@ -41,7 +41,7 @@ desktop=$prefix/share/applications/tessello-demo.desktop
 if [ -f "$desktop" ]; then
   # Each key the menu relies on, as a whole line.
   for line in '[Desktop Entry]' 'Name=Tessello Demo' 'Exec=tessello-demo' 'Icon=tessello-demo' \
-    'Type=Application' 'Categories=Development;Utility;'; do
+    'Type=Application' 'Categories=Development;WebDevelopment;'; do
     grep -qxF -- "$line" "$desktop" || fail "desktop entry lacks the line '$line'"
   done
   if command -v desktop-file-validate >/dev/null; then
