@@ -34,7 +34,10 @@ TEST(LabelAccessibleText, IsTheMarkupWithoutTagsWithEntitiesDecodedAndBreaksAsNe
       {"a <b>b</b> <i>c</i> <u>d</u> <font color=red size=5>e</font>", "a b c d e"},
       {"x &amp; y", "x & y"},
       {"&lt;b&gt; &QUOT;q&quot;", "<b> \"q\""},
-      {"&nbsp;&#65;&copy;&bogus;text&;", "text"},
+      // UTF-8, the label's code page, decodes numeric and HTML 4 entities.
+      {"&nbsp;&#65;&copy;&bogus;text&;",
+       "\xc2\xa0"
+       "A\xc2\xa9text"},
       {"a & b; c", "a  c"},
       {"a & b", "a & b"},
       {"one<br>two<br><br>four", "one\ntwo\n\nfour"},
@@ -349,6 +352,103 @@ TEST(LabelAccessibleText, BoxesTileEachLineAndThePointInABoxGivesItsCharacter) {
   // Every character is painted: one line, no blanks swallowed.
   const std::string count = Str(static_cast<int>(std::strlen("Plain bold italic big end")));
   EXPECT_EQ(child.values, (Strings{count, count, "0", "0", "o", "bold ", Str('b'), "-1"}));
+}
+
+// Offsets count characters (code points), as ATK does, whatever their bytes:
+// Chinese (3 bytes each), Cyrillic (2), an emoji (4) and a combining accent.
+const char kMixed[] =
+    "\xe4\xb8\xad\xe6\x96\x87 \xd0\x96\xd0\xb8 <a href=\"https://\xe4\xbe\x8b.jp/\">"
+    "\xf0\x9f\x98\x80 e\xcc\x81</a><br>z";
+const char32_t kMixedCharacters[] = U"\u4e2d\u6587 \u0416\u0438 \U0001F600 e\u0301\nz";
+
+TEST(LabelAccessibleText, CountsCutsAndReadsCharactersNotBytes) {
+  struct Slice {
+    int start, end;
+    const char* text;
+  } slices[] = {
+      {0, 1, "\xe4\xb8\xad"},
+      {1, 4, "\xe6\x96\x87 \xd0\x96"},
+      {6, 7, "\xf0\x9f\x98\x80"},
+      {8, 10, "e\xcc\x81"},
+      {10, 12, "\nz"},
+      {9, -1, "\xcc\x81\nz"},
+      {11, 40, "z"},
+  };
+  const auto child = InGtk([&] {
+    const Shown shown = ShowLabel(kMixed);
+    AtkText* text = ATK_TEXT(gtk_widget_get_accessible(shown.label));
+    AtkHypertext* hypertext = ATK_HYPERTEXT(text);
+    Strings out{Str(atk_text_get_character_count(text))};
+    for (const Slice& slice : slices) {
+      gchar* cut = atk_text_get_text(text, slice.start, slice.end);
+      out.push_back(cut);
+      g_free(cut);
+    }
+    std::string characters, links;
+    for (int i = 0; i < atk_text_get_character_count(text); ++i) {
+      characters += Str(static_cast<int>(atk_text_get_character_at_offset(text, i))) + ",";
+      links += Str(atk_hypertext_get_link_index(hypertext, i));
+    }
+    out.push_back(characters);
+    out.push_back(links);
+    gint start = 0, end = 0;
+    gchar* one = atk_text_get_text_at_offset(text, 6, ATK_TEXT_BOUNDARY_CHAR, &start, &end);
+    out.push_back(std::string(one) + " " + Str(start) + "-" + Str(end));
+    g_free(one);
+    // From the word's start to the next one's: the emoji starts no word.
+    gchar* word = atk_text_get_text_at_offset(text, 4, ATK_TEXT_BOUNDARY_WORD_START, &start, &end);
+    out.push_back(std::string(word) + " " + Str(start) + "-" + Str(end));
+    g_free(word);
+    gchar* line = atk_text_get_text_at_offset(text, 3, ATK_TEXT_BOUNDARY_LINE_START, &start, &end);
+    out.push_back(Str(start) + "-" + Str(end));
+    g_free(line);
+    AtkHyperlink* link = atk_hypertext_get_link(hypertext, 0);
+    gchar* uri = atk_hyperlink_get_uri(link, 0);
+    out.push_back(std::string(uri) + " " + Str(atk_hyperlink_get_start_index(link)) + "-" +
+                  Str(atk_hyperlink_get_end_index(link)) + " " +
+                  atk_object_get_name(atk_hyperlink_get_object(link, 0)));
+    g_free(uri);
+    // The character under the middle of each ideograph's box is that ideograph.
+    for (int i = 0; i < 2; ++i) {
+      gint x, y, w, h;
+      atk_text_get_character_extents(text, i, &x, &y, &w, &h, ATK_XY_WINDOW);
+      out.push_back(Str(w > 0) + " " +
+                    Str(atk_text_get_offset_at_point(text, x + w / 2, y + h / 2, ATK_XY_WINDOW)));
+    }
+    return out;
+  });
+  ASSERT_CHILD_OK(child);
+  Strings expected{Str(static_cast<int>(std::size(kMixedCharacters)) - 1)};
+  for (const Slice& slice : slices) expected.push_back(slice.text);
+  std::string characters;
+  for (size_t i = 0; i + 1 < std::size(kMixedCharacters); ++i)
+    characters += Str(static_cast<int>(kMixedCharacters[i])) + ",";
+  expected.push_back(characters);
+  expected.push_back("-1-1-1-1-1-10000-1-1");
+  expected.insert(expected.end(),
+                  {"\xf0\x9f\x98\x80 6-7", "\xd0\x96\xd0\xb8 \xf0\x9f\x98\x80  3-8", "0-11",
+                   "https://\xe4\xbe\x8b.jp/ 6-10 \xf0\x9f\x98\x80 e\xcc\x81", "1 0", "1 1"});
+  EXPECT_EQ(child.values, expected);
+}
+
+TEST(LabelAccessibleText, TellsOfNewTextInCharacters) {
+  const auto child = InGtk([] {
+    GtkWidget* label = tessello_label_new(kMixed);
+    g_object_ref_sink(label);
+    AtkObject* accessible = gtk_widget_get_accessible(label);
+    static Strings events;
+    g_signal_connect(accessible, "text-changed",
+                     G_CALLBACK(+[](AtkObject*, gint position, gint length, gpointer) {
+                       events.push_back(Str(position) + " " + Str(length));
+                     }),
+                     nullptr);
+    tessello_label_set_markup(TESSELLO_LABEL(label), "\xf0\x9f\x98\x80\xf0\x9f\x98\x80");
+    gtk_widget_destroy(label);
+    g_object_unref(label);
+    return events;
+  });
+  ASSERT_CHILD_OK(child);
+  EXPECT_EQ(child.values, (Strings{"0 12", "0 2"}));
 }
 
 }  // namespace

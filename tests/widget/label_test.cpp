@@ -34,28 +34,23 @@ void Destroy(GtkWidget* widget) {
   g_object_unref(widget);
 }
 
-TEST(LabelMarkup, ComesBackAsUtf8WithWhatWindows1252CannotHoldAsQuestionMarks) {
-  struct Case {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"plain <b>bold</b> &amp; more", "plain <b>bold</b> &amp; more"},
-      // e acute, en dash, i diaeresis and the euro sign all have a byte.
-      {"caf\xc3\xa9 \xe2\x80\x93 na\xc3\xafve \xe2\x82\xac"
-       "5",
-       "caf\xc3\xa9 \xe2\x80\x93 na\xc3\xafve \xe2\x82\xac"
-       "5"},
-      {"\xe6\x97\xa5\xe6\x9c\xac and \xe2\x98\x83", "?? and ?"},
-      {"smile \xf0\x9f\x98\x80!", "smile ?!"},
-      {"", ""},
+TEST(LabelMarkup, ComesBackByteForByteInUtf8) {
+  const char* cases[] = {
+      "plain <b>bold</b> &amp; more",
+      "caf\xc3\xa9 \xe2\x80\x93 na\xc3\xafve \xe2\x82\xac"
+      "5",
+      // Chinese, Cyrillic, an emoji, e with a combining acute, a snowman.
+      "<b>\xe4\xb8\xad\xe6\x96\x87</b> \xd0\x96 \xf0\x9f\x98\x80 e\xcc\x81 and \xe2\x98\x83",
+      "<a href=\"https://\xe4\xbe\x8b\xe3\x81\x88.jp/\">\xe4\xbe\x8b</a>&#20013;&nbsp;",
+      "",
   };
   const auto child = InGtk([&] {
     Strings out;
-    for (const Case& c : cases) {
-      GtkWidget* label = tessello_label_new(c.in);
+    for (const char* markup : cases) {
+      GtkWidget* label = tessello_label_new(markup);
       out.push_back(tessello_label_get_markup(TESSELLO_LABEL(label)));
       tessello_label_set_markup(TESSELLO_LABEL(label), "something else");
-      g_object_set(label, "markup", c.in, nullptr);
+      g_object_set(label, "markup", markup, nullptr);
       gchar* viaProperty = nullptr;
       g_object_get(label, "markup", &viaProperty, nullptr);
       out.push_back(viaProperty);
@@ -66,8 +61,35 @@ TEST(LabelMarkup, ComesBackAsUtf8WithWhatWindows1252CannotHoldAsQuestionMarks) {
   });
   ASSERT_CHILD_OK(child);
   Strings expected;
-  for (const Case& c : cases) expected.insert(expected.end(), {c.out, c.out});
+  for (const char* markup : cases) expected.insert(expected.end(), {markup, markup});
   EXPECT_EQ(child.values, expected);
+}
+
+// Invalid UTF-8 is a caller's mistake that GTK's strings never hold: the
+// label warns, and keeps and shows each invalid sequence as one U+FFFD.
+TEST(LabelMarkup, InvalidUtf8IsWarnedAboutAndKeptAsReplacementCharacters) {
+  const auto child = InGtk([] {
+    static Strings warnings;
+    g_log_set_handler(
+        "Tessello", G_LOG_LEVEL_WARNING,
+        +[](const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
+          warnings.push_back(message);
+        },
+        nullptr);
+    GtkWidget* label = tessello_label_new("ok");
+    tessello_label_set_markup(TESSELLO_LABEL(label), "a\xff<b>\xe4\xb8</b>z\xf0\x9f\x98");
+    Strings out{Str(static_cast<int>(warnings.size())),
+                tessello_label_get_markup(TESSELLO_LABEL(label)), PlainText(label),
+                Str(atk_text_get_character_count(ATK_TEXT(gtk_widget_get_accessible(label))))};
+    tessello_label_set_markup(TESSELLO_LABEL(label), "\xd0\x96 fine");
+    out.push_back(Str(static_cast<int>(warnings.size())));
+    Destroy(label);
+    return out;
+  });
+  ASSERT_CHILD_OK(child);
+  const std::string fffd = "\xef\xbf\xbd";
+  EXPECT_EQ(child.values, (Strings{"1", "a" + fffd + "<b>" + fffd + "</b>z" + fffd,
+                                   "a" + fffd + fffd + "z" + fffd, "5", "1"}));
 }
 
 void CountNotify(GObject*, GParamSpec*, gpointer data) { ++*static_cast<int*>(data); }
@@ -78,7 +100,7 @@ TEST(LabelMarkup, NotifiesOnlyWhenTheMarkupChanges) {
     int notified = 0;
     g_signal_connect(label, "notify::markup", G_CALLBACK(CountNotify), &notified);
     Strings out;
-    for (const char* markup : {"a", "b", "b", "\xe2\x98\x83", "?"}) {
+    for (const char* markup : {"a", "b", "b", "\xe2\x98\x83", "?", "?", "\xe2\x98\x83"}) {
       tessello_label_set_markup(TESSELLO_LABEL(label), markup);
       out.push_back(Str(notified));
     }
@@ -86,8 +108,8 @@ TEST(LabelMarkup, NotifiesOnlyWhenTheMarkupChanges) {
     return out;
   });
   ASSERT_CHILD_OK(child);
-  // The snowman is held as '?', so setting '?' afterwards changes nothing.
-  EXPECT_EQ(child.values, (Strings{"0", "1", "1", "2", "2"}));
+  // The snowman is held as itself: '?' after it is new markup.
+  EXPECT_EQ(child.values, (Strings{"0", "1", "1", "2", "3", "3", "4"}));
 }
 
 TEST(LabelProperties, HaveTheirDefaultsAndTakeNewValues) {

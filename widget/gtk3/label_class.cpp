@@ -4,6 +4,7 @@
 // the files label_handlers.h names.
 #include <string>
 
+#include "platform/core/code_page.h"
 #include "platform/draw/text_codec.h"
 #include "widget/gtk3/label_handlers.h"
 #include "widget/gtk3/label_state.h"
@@ -40,7 +41,7 @@ GtkWidgetClass* ParentClass() { return GTK_WIDGET_CLASS(tessello_label_parent_cl
 void ActivateLink(TesselloLabel* label, int link) {
   LabelState* state = StateOf(label);
   if (link < 0 || link >= static_cast<int>(state->Text().Links().size())) return;
-  const std::string uri = Windows1252ToUtf8(state->Text().Links()[link].href);
+  const std::string uri = state->LinkTargetUtf8(link);
   gboolean handled = FALSE;
   g_object_ref(label);  // a handler may destroy the label
   g_signal_emit(label, g_signals[SIGNAL_ACTIVATE_LINK], 0, uri.c_str(), &handled);
@@ -189,6 +190,8 @@ static void tessello_label_init(TesselloLabel* label) {
 static void tessello_label_class_init(TesselloLabelClass* klass) {
   GObjectClass* object_class = G_OBJECT_CLASS(klass);
   GtkWidgetClass* widget_class = GTK_WIDGET_CLASS(klass);
+  // GTK's strings are UTF-8: the label's text is, too.
+  SetProcessCodePage(CP_UTF8);
   object_class->set_property = LabelSetProperty;
   object_class->get_property = LabelGetProperty;
   object_class->dispose = LabelDispose;
@@ -228,17 +231,20 @@ GtkWidget* tessello_label_new(const gchar* markup) {
 void tessello_label_set_markup(TesselloLabel* label, const gchar* markup) {
   g_return_if_fail(TESSELLO_IS_LABEL(label));
   LabelState* state = StateOf(label);
-  const std::string next = Windows1252ToUtf8(Utf8ToWindows1252(markup ? markup : ""));
+  if (markup && !g_utf8_validate(markup, -1, nullptr)) {
+    g_warning(
+        "TesselloLabel: markup that is not valid UTF-8; each invalid sequence shows as U+FFFD");
+  }
+  const std::string next = TextToUtf8(TextFromUtf8(markup ? markup : ""));
   if (next == state->MarkupUtf8()) return;
-  const int oldLength = static_cast<int>(state->Text().Plain().size());
+  const int oldLength = state->Text().Length();
   tessello_widget::SetPointerCursor(GTK_WIDGET(label), false);
   state->SetMarkup(markup ? markup : "");
   state->m_plainUtf8 = state->PlainUtf8();
   UpdateLinkAbilities(GTK_WIDGET(label));
   gtk_widget_queue_resize(GTK_WIDGET(label));
   if (state->m_accessible) {
-    tessello_widget::AccessibleTextChanged(state->m_accessible, oldLength,
-                                           static_cast<int>(state->Text().Plain().size()));
+    tessello_widget::AccessibleTextChanged(state->m_accessible, oldLength, state->Text().Length());
   }
   g_object_notify_by_pspec(G_OBJECT(label), g_properties[PROP_MARKUP]);
 }
