@@ -51,8 +51,10 @@ class Surface {
   // Every backend keeps two promises: a cluster's advance does not depend on
   // the text around it, and TextExtent of a text that begins and ends at
   // cluster boundaries has cx = the sum of its entries (saturated), so the
-  // layout may add advances instead of measuring. The default measures each
-  // cluster alone.
+  // layout may add advances instead of measuring. A backend that shapes
+  // (CairoSurface in UTF-8) keeps them except inside a run it shapes, whose
+  // clusters share the run's width: cut there, each part is measured anew.
+  // The default measures each cluster alone.
   virtual void ClusterAdvances(const char* text, int count, int* advances);
   // One line from the rectangle's top-left corner, clipped to the rectangle
   // unless DT_NOCLIP; '&' marks a mnemonic unless DT_NOPREFIX.
