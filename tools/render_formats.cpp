@@ -62,6 +62,12 @@ std::string Extensions(const char* last) {
   return Join(words, last);
 }
 
+std::string FormatWords(const char* last) {
+  std::vector<std::string> words;
+  for (const OutputFormat& row : kFormats) words.push_back(row.extension);
+  return Join(words, last);
+}
+
 std::string FormatNames(bool paged) {
   std::vector<std::string> words;
   for (const OutputFormat& row : kFormats) {

@@ -1,7 +1,7 @@
 // tessello-render's output formats, one row each: the extension of -o that
-// picks it, how the text goes onto it and its writer. The option parser, the
-// help and the writing are all made from this table, so a format is added
-// or changed here only.
+// picks it (and --format's word, where -o's has none), how the text goes
+// onto it and its writer. The option parser, the help and the writing are
+// all made from this table, so a format is added or changed here only.
 #pragma once
 
 #include <memory>
@@ -15,7 +15,7 @@ enum class Format { None, Png, Svg, Pdf };  // None: no picture, a link list onl
 
 struct OutputFormat {
   Format format;
-  const char* extension;  // of -o's file, lower case, without the dot
+  const char* extension;  // of -o's file, lower case, without the dot; --format's word
   const char* name;       // as messages say it: "PNG"
   const char* article;    // before the name: "a" or "an"
   // Paged: as many pages of --page-height as the lines need, none split.
@@ -29,13 +29,15 @@ struct OutputFormat {
   bool (*encode)(CairoSurface& surface, const CairoSurface::ByteSink& sink);
 };
 
-// Null for an extension (any case) that no format has.
+// Null for an extension (any case) that no format has; --format's word too.
 const OutputFormat* FormatOfExtension(const std::string& extension);
 // The row of a format other than None.
 const OutputFormat& FormatRow(Format format);
 
 // The extensions with their dots, joined by ", " and `last` before the last.
 std::string Extensions(const char* last);
+// The same without the dots, as --format takes them.
+std::string FormatWords(const char* last);
 // The formats that are paged (or not), named with the first one's article:
 // "a PNG or SVG", "a PDF".
 std::string FormatNames(bool paged);

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "engine/colours.h"
 #include "platform/draw/surface_cairo.h"
+#include "tools/option_table.h"
 
 namespace render {
 
@@ -15,11 +17,9 @@ namespace {
 constexpr int kMaxSide = CairoSurface::kMaxSide;
 constexpr int kMaxDpi = 10000;
 constexpr double kA4HeightInches = 297 / 25.4;
-constexpr size_t kHelpColumn = 20;  // where an option's description starts, after the indent
 
-struct UsageError {
-  std::string message;
-};
+using cli::OptionRow;
+using cli::UsageError;
 
 // Decimal digits only: no sign, no blanks, nothing after them.
 int ParseNumber(const std::string& option, const std::string& text, int low, int high) {
@@ -66,25 +66,49 @@ std::string HexColour(COLORREF colour) {
   return text;
 }
 
-Format FormatOf(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  const OutputFormat* row = FormatOfExtension(dot == std::string::npos ? "" : path.substr(dot + 1));
-  if (!row) {
-    throw UsageError{"unknown output format of '" + path + "' (use " + Extensions(" or ") + ")"};
-  }
-  return row->format;
-}
-
 int A4PageHeight(int dpi) {
   return static_cast<int>(std::min<long long>(std::llround(kA4HeightInches * dpi), kMaxSide));
 }
 
 bool Paged(Format format) { return format != Format::None && FormatRow(format).paged; }
 
+// The options while they are read: --format's word counts only once -o's
+// extension is known.
+struct Parsing {
+  Options options;
+  Format named = Format::None;
+};
+
+// -o's format: its extension's, else --format's; standard output has no
+// extension, so it needs --format.
+Format OutputFormatOf(const std::string& output, Format named) {
+  const size_t dot = output.rfind('.');
+  const OutputFormat* row = output == "-" || dot == std::string::npos
+                                ? nullptr
+                                : FormatOfExtension(output.substr(dot + 1));
+  if (row && named != Format::None && row->format != named) {
+    throw UsageError{"--format " + std::string(FormatRow(named).extension) +
+                     " differs from the extension of '" + output + "' (" + row->article + " " +
+                     row->name + ")"};
+  }
+  if (row) return row->format;
+  if (named != Format::None) return named;
+  if (output == "-")
+    throw UsageError{"-o -: standard output needs --format " + FormatWords(" or ")};
+  throw UsageError{"unknown output format of '" + output + "' (use " + Extensions(" or ") +
+                   ", or --format)"};
+}
+
 // What the options say together, once each is known.
-void CheckTogether(Options& options) {
+void CheckTogether(Parsing& parsing) {
+  Options& options = parsing.options;
   if (options.output.empty() && !options.links)
     throw UsageError{"no output: give -o OUT or --links"};
+  if (options.output.empty() && parsing.named != Format::None)
+    throw UsageError{"--format applies to -o's picture only"};
+  if (options.output == "-" && options.links)
+    throw UsageError{"-o - and --links both write standard output; give -o a file"};
+  if (!options.output.empty()) options.format = OutputFormatOf(options.output, parsing.named);
   if (Paged(options.format)) {
     if (options.height > 0) {
       throw UsageError{"--height does not apply to " + FormatNames(true) +
@@ -96,87 +120,75 @@ void CheckTogether(Options& options) {
   }
 }
 
-// One option: its name, the placeholder of its value (none: a flag), its
-// line of help, and what it does to the options.
-struct OptionRow {
-  const char* name;
-  const char* value;
-  std::string help;
-  void (*apply)(Options& options, const std::string& name, const std::string& value);
-};
+// Sets an int option from a number in [low, high].
+std::function<void(const std::string&, const std::string&)> Number(int& field, int low, int high) {
+  return [&field, low, high](const std::string& typed, const std::string& value) {
+    field = ParseNumber(typed, value, low, high);
+  };
+}
 
-// The options in the order --help lists them; --help itself is the last.
-std::vector<OptionRow> OptionTable() {
+// Sets a flag's field to `value`.
+template <typename T>
+std::function<void(const std::string&, const std::string&)> Set(T& field, T value) {
+  return [&field, value](const std::string&, const std::string&) { field = value; };
+}
+
+// The options in the order --help lists them; --help and --version last.
+std::vector<OptionRow> OptionTable(Parsing& p) {
   const Options defaults;
   const std::string pictures = FormatNames(false);
+  Options& o = p.options;
   return {
-      {"--width", "PX", "width of the picture (default " + std::to_string(defaults.width) + ")",
-       [](Options& o, const std::string& n, const std::string& v) {
-         o.width = ParseNumber(n, v, 1, kMaxSide);
-       }},
-      {"--height", "PX", "height of " + pictures + " (default: just tall enough for the text)",
-       [](Options& o, const std::string& n, const std::string& v) {
-         o.height = ParseNumber(n, v, 1, kMaxSide);
-       }},
-      {"--page-height", "PX",
+      {'w', "width", "PX", "width of the picture (default " + std::to_string(defaults.width) + ")",
+       Number(o.width, 1, kMaxSide)},
+      {'H', "height", "PX", "height of " + pictures + " (default: just tall enough for the text)",
+       Number(o.height, 1, kMaxSide)},
+      {0, "page-height", "PX",
        "height of " + FormatNames(true) + "'s pages (default A4 at the dpi: " +
            std::to_string(A4PageHeight(defaults.dpi)) + " at " + std::to_string(defaults.dpi) + ")",
-       [](Options& o, const std::string& n, const std::string& v) {
-         o.pageHeight = ParseNumber(n, v, 1, kMaxSide);
-       }},
-      {"--dpi", "N", "resolution (default " + std::to_string(defaults.dpi) + ")",
-       [](Options& o, const std::string& n, const std::string& v) {
-         o.dpi = ParseNumber(n, v, 1, kMaxDpi);
-       }},
-      {"--margin", "PX",
+       Number(o.pageHeight, 1, kMaxSide)},
+      {0, "dpi", "N", "resolution (default " + std::to_string(defaults.dpi) + ")",
+       Number(o.dpi, 1, kMaxDpi)},
+      {0, "margin", "PX",
        "margin on every side, of every page (default " + std::to_string(defaults.margin) + ")",
-       [](Options& o, const std::string& n, const std::string& v) {
-         o.margin = ParseNumber(n, v, 0, kMaxSide);
-       }},
-      {"--background", "COLOR",
+       Number(o.margin, 0, kMaxSide)},
+      {0, "background", "COLOR",
        "a colour name or exactly #RRGGBB (default the dialog face, " +
            HexColour(defaults.background) + ")",
-       [](Options& o, const std::string&, const std::string& v) { o.background = ParseColour(v); }},
-      {"--hover", "N", "draw link piece N (from 0) hovered",
-       [](Options& o, const std::string& n, const std::string& v) {
-         o.hover = ParseNumber(n, v, 0, 1 << 30);
-       }},
-      {"--utf8", nullptr, "the input is UTF-8 (unconvertible characters become '?')",
-       [](Options& o, const std::string&, const std::string&) { o.utf8 = true; }},
-      {"-o", "OUT", "write OUT; its extension picks the format: " + Extensions(", "),
-       [](Options& o, const std::string& n, const std::string& v) {
-         if (v.empty()) throw UsageError{n + ": needs a file name"};
+       [&o](const std::string&, const std::string& v) { o.background = ParseColour(v); }},
+      {0, "hover", "N", "draw link piece N (from 0) hovered", Number(o.hover, 0, 1 << 30)},
+      {0, "utf8", nullptr, "read FILE as UTF-8 (the default)", Set<UINT>(o.codePage, CP_UTF8)},
+      {0, "cp1252", nullptr, "read FILE as Windows-1252", Set<UINT>(o.codePage, CP_WINDOWS_1252)},
+      {'o', "output", "OUT",
+       "write the picture to OUT, or to standard output for '-'; its extension picks the "
+       "format: " +
+           Extensions(", "),
+       [&o](const std::string& typed, const std::string& v) {
+         if (v.empty()) throw UsageError{typed + ": needs a file name"};
          o.output = v;
-         o.format = FormatOf(v);
        }},
-      {"--links", nullptr, "print each link piece: index, target, left, top, right, bottom",
-       [](Options& o, const std::string&, const std::string&) { o.links = true; }},
-      {"--help", nullptr, "print this help",
-       [](Options& o, const std::string&, const std::string&) { o.help = true; }},
+      {0, "format", "FORMAT",
+       FormatWords(", ") + ": the format where OUT's extension names none (needed for -o -)",
+       [&p](const std::string& typed, const std::string& v) {
+         const OutputFormat* row = FormatOfExtension(v);
+         if (!row) throw UsageError{typed + ": not " + FormatWords(" or ") + ": '" + v + "'"};
+         p.named = row->format;
+       }},
+      {0, "links", nullptr, "print each link piece: index, target, left, top, right, bottom",
+       Set(o.links, true)},
+      {'h', "help", nullptr, "print this help", Set(o.help, true), true},
+      {0, "version", nullptr, "print the version", Set(o.version, true), true},
   };
 }
 
 Options Parse(const std::vector<std::string>& args) {
-  const std::vector<OptionRow> table = OptionTable();
-  Options options;
-  bool haveInput = false;
-  for (size_t i = 0; i < args.size() && !options.help; ++i) {
-    const std::string& arg = args[i];
-    const auto row = std::find_if(table.begin(), table.end(),
-                                  [&arg](const OptionRow& r) { return arg == r.name; });
-    if (row != table.end()) {
-      if (row->value && i + 1 >= args.size()) throw UsageError{arg + ": needs a value"};
-      row->apply(options, arg, row->value ? args[++i] : std::string());
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw UsageError{"unknown option '" + arg + "' (see --help)"};
-    } else if (haveInput) {
-      throw UsageError{"more than one input file: '" + arg + "'"};
-    } else {
-      options.input = arg;
-      haveInput = true;
-    }
-  }
-  if (!options.help) CheckTogether(options);
+  Parsing parsing;
+  const std::vector<std::string> operands = cli::ParseArguments(OptionTable(parsing), args);
+  Options& options = parsing.options;
+  if (options.help || options.version) return options;
+  if (operands.size() > 1) throw UsageError{"more than one input file: '" + operands[1] + "'"};
+  if (!operands.empty()) options.input = operands[0];
+  CheckTogether(parsing);
   return options;
 }
 
@@ -196,17 +208,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string Usage() {
-  std::string usage =
-      "usage: tessello-render [options] [FILE]\n"
-      "Renders markup from FILE (or standard input when FILE is '-' or missing).\n"
-      "\n";
-  for (const OptionRow& row : OptionTable()) {
-    std::string left = row.value ? std::string(row.name) + " " + row.value : row.name;
-    left.resize(std::max(kHelpColumn, left.size() + 2), ' ');
-    usage += "  " + left + row.help + "\n";
-  }
-  return usage + "\n" + Capitalised(FormatNames(false)) + " is at most " +
-         std::to_string(kMaxSide) +
+  Parsing unused;
+  return "Usage: tessello-render [OPTION]... [FILE]\n"
+         "Renders markup from FILE (or standard input when FILE is '-' or missing).\n"
+         "\n" +
+         cli::OptionHelp(OptionTable(unused)) + "\n" + Capitalised(FormatNames(false)) +
+         " is at most " + std::to_string(kMaxSide) +
          " pixels tall: taller text is refused (take its top\n"
          "part with --height, or write " +
          FormatNames(true) +

@@ -1,10 +1,12 @@
 // tessello-render's command line: the arguments become options or one usage
 // error, before any input is read, so that parsing can be tried on its own.
+// The options are one table (tools/option_table.h) read by getopt_long.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/core/code_page.h"
 #include "platform/core/wintypes.h"
 #include "tools/render_formats.h"
 
@@ -22,11 +24,12 @@ struct Options {
   int margin = 5;
   COLORREF background = RGB(240, 240, 240);  // the dialog face
   int hover = -1;
-  bool utf8 = false;
+  UINT codePage = CP_UTF8;  // what the input's bytes mean
   bool links = false;
-  bool help = false;  // nothing else is looked at
+  bool help = false;     // nothing else is looked at
+  bool version = false;  // nor here
   std::string input = "-";
-  std::string output;  // empty: no picture
+  std::string output;  // empty: no picture; "-": standard output
   Format format = Format::None;
 };
 
@@ -38,7 +41,7 @@ struct ParsedOptions {
 // The arguments after the program's name.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
-// The text of --help.
+// The text of --help; its first line is the usage line.
 std::string Usage();
 
 }  // namespace render

@@ -152,18 +152,43 @@ void ReplacingFile::Fail(int error) const {
   throw WriteError("cannot write '" + m_target + "': " + std::strerror(error));
 }
 
+namespace {
+
+[[noreturn]] void StandardOutputFails(int error) {
+  throw WriteError(std::string("cannot write standard output: ") + std::strerror(error));
+}
+
+}  // namespace
+
+bool StandardOutput::Write(const unsigned char* data, size_t size) {
+  errno = 0;
+  if (!m_writeError && std::fwrite(data, 1, size, stdout) != size)
+    m_writeError = errno ? errno : EIO;
+  return !m_writeError;
+}
+
+void StandardOutput::CheckWrites() const {
+  if (m_writeError) StandardOutputFails(m_writeError);
+}
+
+void StandardOutput::Commit() {
+  CheckWrites();
+  FlushStandardOutput();
+}
+
+std::unique_ptr<PictureOutput> OpenPictureOutput(const std::string& path) {
+  if (path == "-") return std::make_unique<StandardOutput>();
+  return std::make_unique<ReplacingFile>(path);
+}
+
 void FlushStandardOutput() {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    throw WriteError(std::string("cannot write standard output: ") + std::strerror(errno));
-  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) StandardOutputFails(errno);
 }
 
 void CloseStandardOutput() {
   FlushStandardOutput();
   // Closing a descriptor that was never open loses nothing: nothing was written.
-  if (std::fclose(stdout) != 0 && errno != EBADF) {
-    throw WriteError(std::string("cannot write standard output: ") + std::strerror(errno));
-  }
+  if (std::fclose(stdout) != 0 && errno != EBADF) StandardOutputFails(errno);
 }
 
 }  // namespace render

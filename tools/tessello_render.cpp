@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "engine/markup.h"
+#include "platform/core/code_page.h"
 #include "platform/draw/surface_cairo.h"
-#include "platform/draw/text_codec.h"
 #include "tools/markup_file.h"
+#include "tools/option_table.h"
 #include "tools/render_options.h"
 #include "tools/replacing_file.h"
 
@@ -25,6 +26,7 @@ using render::Format;
 using render::Options;
 using render::OutputFormat;
 
+constexpr char kProgram[] = "tessello-render";
 constexpr int kRefused = render::kExitRefused;
 constexpr int kInternal = render::kExitInternal;
 constexpr COLORREF kHoverColour = kLinkHoverColour;
@@ -74,8 +76,13 @@ long long AskedHeight(const Options& options, const CString& markup) {
   return options.height > 0 ? options.height : FittingHeight(options, markup);
 }
 
+// How messages name -o's output: 'path', or standard output for "-".
+std::string OutputName(const Options& options) {
+  return options.output == "-" ? "standard output" : "'" + options.output + "'";
+}
+
 [[noreturn]] void TooTall(const Options& options, const OutputFormat& format, long long height) {
-  std::string message = "'" + options.output + "': the picture is too tall: ";
+  std::string message = OutputName(options) + ": the picture is too tall: ";
   if (height > INT32_MAX) {
     throw Failure{kRefused, message + "more than " + std::to_string(INT32_MAX) + " pixels"};
   }
@@ -122,18 +129,18 @@ void ListLinks(const Options& options, const CString& markup) {
   PrintLinks(LinkLines(painter));
 }
 
-CairoSurface::ByteSink SinkInto(render::ReplacingFile& file) {
-  return [&file](const unsigned char* data, size_t size) { return file.Write(data, size); };
+CairoSurface::ByteSink SinkInto(render::PictureOutput& output) {
+  return [&output](const unsigned char* data, size_t size) { return output.Write(data, size); };
 }
 
 // Renames the written file into place once cairo says it encoded it all
 // and the link list, if asked for, went out whole.
-void Complete(render::ReplacingFile& file, const Options& options, bool encoded,
+void Complete(render::PictureOutput& file, const Options& options, bool encoded,
               const std::string& links) {
   file.CheckWrites();
   if (!encoded) {
-    throw Failure{kInternal, "cannot write '" + options.output +
-                                 "': the picture could not be made (out of memory?)"};
+    throw Failure{kInternal, "cannot write " + OutputName(options) +
+                                 ": the picture could not be made (out of memory?)"};
   }
   if (options.links) {
     PrintLinks(links);
@@ -196,7 +203,7 @@ std::vector<Page> Paginate(const CObArray& runs, const Options& options) {
       Page page;
       page.shift = pages.empty() && line.bottom <= lowest ? 0 : options.margin - line.top;
       if (line.bottom + page.shift > lowest) {
-        throw Failure{kRefused, "'" + options.output + "': line " + std::to_string(number + 1) +
+        throw Failure{kRefused, OutputName(options) + ": line " + std::to_string(number + 1) +
                                     " is " + std::to_string(line.bottom - line.top) +
                                     " pixels tall, more than a page of " +
                                     std::to_string(options.pageHeight) +
@@ -246,12 +253,12 @@ void Write(const Options& options, const CString& markup) {
   // Before the file: a picture too tall leaves not even a temporary.
   const long long height =
       format.paged ? options.pageHeight : PictureHeight(options, format, markup);
-  render::ReplacingFile file(options.output);
+  const std::unique_ptr<render::PictureOutput> file = render::OpenPictureOutput(options.output);
   std::unique_ptr<CairoSurface> surface =
-      format.open(SinkInto(file), options.width, static_cast<int>(height), options.dpi);
+      format.open(SinkInto(*file), options.width, static_cast<int>(height), options.dpi);
   if (!surface) {
     throw Failure{kInternal,
-                  "cannot write '" + options.output + "': no " + format.name + " surface"};
+                  "cannot write " + OutputName(options) + ": no " + format.name + " surface"};
   }
   std::string links;
   {
@@ -259,9 +266,9 @@ void Write(const Options& options, const CString& markup) {
     links = format.paged ? DrawPages(dc, *surface, options, format, markup)
                          : DrawPicture(dc, options, markup, height);
   }
-  const bool encoded = format.encode(*surface, SinkInto(file));
+  const bool encoded = format.encode(*surface, SinkInto(*file));
   surface.reset();
-  Complete(file, options, encoded, links);
+  Complete(*file, options, encoded, links);
 }
 
 void Render(const Options& options, const CString& markup) {
@@ -274,14 +281,18 @@ void Render(const Options& options, const CString& markup) {
 
 int Run(const std::vector<std::string>& args) {
   const render::ParsedOptions parsed = render::ParseOptions(args);
-  if (!parsed.error.empty()) throw Failure{kRefused, parsed.error};
+  if (!parsed.error.empty()) {
+    cli::PrintUsageError(kProgram, parsed.error, render::Usage());
+    return kRefused;
+  }
   const Options& options = parsed.options;
   if (options.help) {
     std::fputs(render::Usage().c_str(), stdout);
+  } else if (options.version) {
+    std::puts(cli::VersionLine(kProgram).c_str());
   } else {
-    std::string text = ReadInput(options.input);
-    if (options.utf8) text = Utf8ToWindows1252(text);
-    Render(options, CString(text));
+    SetProcessCodePage(options.codePage);  // before the first byte is read as text
+    Render(options, CString(ReadInput(options.input)));
   }
   render::CloseStandardOutput();
   return 0;
@@ -305,6 +316,6 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     message = error.what();
   }
-  std::fprintf(stderr, "tessello-render: %s\n", message.c_str());
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
   return status;
 }

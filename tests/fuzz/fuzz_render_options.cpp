@@ -19,6 +19,7 @@ bool Consistent(const render::Options& o) {
     return false;
   }
   if (o.height != -1 && !Within(o.height, 1, side)) return false;
+  if (o.codePage != CP_UTF8 && o.codePage != CP_WINDOWS_1252) return false;
   if (o.output.empty() != (o.format == render::Format::None)) return false;
   if (o.output.empty() && !o.links) return false;
   if (o.format == render::Format::Pdf) return Within(o.pageHeight, 1, side) && o.height == -1;
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (size > 0) args.push_back(current);
   const render::ParsedOptions parsed = render::ParseOptions(args);
-  if (parsed.error.empty() && !parsed.options.help && !Consistent(parsed.options)) {
+  const bool ended = parsed.options.help || parsed.options.version;  // nothing else was read
+  if (parsed.error.empty() && !ended && !Consistent(parsed.options)) {
     __builtin_trap();
   }
   return 0;

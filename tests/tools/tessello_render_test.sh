@@ -29,6 +29,12 @@ read -r width height < <(png_size "$work/s.png")
 
 "$render" --width 250 --height 123 -o "$work/sized.PNG" < "$sample" || fail "sized png from stdin"
 [ "$(png_size "$work/sized.PNG")" = "250 123" ] || fail "png size $(png_size "$work/sized.PNG")"
+# Every spelling of an option and its value is the same option.
+for form in "--width=250 --height=123" "-w 250 -H 123" "-w250 -H123" "--wid 250 --hei=123"; do
+  # shellcheck disable=SC2086 # the form is words
+  "$render" $form --output="$work/form.png" "$sample" || fail "sizes as '$form'"
+  [ "$(png_size "$work/form.png")" = "250 123" ] || fail "'$form' gave $(png_size "$work/form.png")"
+done
 
 "$render" -o "$work/s.svg" "$sample" || fail "svg render"
 grep -q '<svg' "$work/s.svg" || fail "svg content"
@@ -36,9 +42,32 @@ grep -q '<svg' "$work/s.svg" || fail "svg content"
 [ "$(head -c 5 "$work/s.pdf")" = "%PDF-" ] || fail "pdf signature"
 tail -c 1024 "$work/s.pdf" | grep -q '%%EOF' || fail "pdf is not complete"
 
+# -o - writes the picture to standard output, in the format --format names;
+# --format also names it where the file's extension does not.
+"$render" -o - --format png "$sample" > "$work/stdout.png" || fail "png to standard output"
+cmp -s "$work/stdout.png" "$work/s.png" || fail "the png on standard output differs from the file's"
+"$render" -o - --format=svg "$sample" | grep -q '<svg' || fail "svg to standard output"
+[ "$("$render" -o - --format PDF < "$sample" | head -c 5)" = "%PDF-" ] || fail "pdf to standard output"
+"$render" -o "$work/picture" --format svg "$sample" && grep -q '<svg' "$work/picture" ||
+  fail "--format svg for a file without an extension"
+"$render" -o "$work/named.png" --format png "$sample" && cmp -s "$work/named.png" "$work/s.png" ||
+  fail "--format that agrees with the extension"
+
+# "--" ends the options: a file whose name starts with a dash.
+cp "$sample" "$work/-dash.html"
+(cd "$work" && "$render" -o dash.png -- -dash.html) && cmp -s "$work/dash.png" "$work/s.png" ||
+  fail "the file -dash.html after --"
+
+# The version is the file version of the version block.
+version=$(sed -n 's/^#define TESSELLO_FILE_VERSION \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1.\2.\3.\4/p' \
+  "$(dirname "$sample")/../app/version_info.h")
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$render" --version)" = "tessello-render (Tessello) $version" ] ||
+  fail "--version said '$("$render" --version)', not version $version"
+env -u DISPLAY -u WAYLAND_DISPLAY "$render" -h | cmp -s - <("$render" --help) || fail "-h is not --help"
+
 # The README shows --help as it is, exit statuses included.
 readme=$(dirname "$sample")/../README.md
-diff <("$render" --help) <(sed -n '/^usage: tessello-render/,/^```/p' "$readme" | sed '$d') >/dev/null ||
+diff <("$render" --help) <(sed -n '/^Usage: tessello-render/,/^```/p' "$readme" | sed '$d') >/dev/null ||
   fail "the README's usage differs from --help"
 
 links=$("$render" --links "$sample")
@@ -50,6 +79,19 @@ IFS=$'\t' read -r index target left top right bottom <<<"$links"
 
 printf 'caf\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad' > "$work/utf8.txt"
 "$render" --utf8 --links -o "$work/u.png" "$work/utf8.txt" || fail "utf8 input"
+"$render" -o "$work/u-default.png" "$work/utf8.txt" && cmp -s "$work/u.png" "$work/u-default.png" ||
+  fail "UTF-8 is not the default"
+
+# Pure ASCII paints the same in either code page.
+"$render" --utf8 -o "$work/ascii-utf8.png" "$sample" || fail "the sample as UTF-8"
+"$render" --cp1252 -o "$work/ascii-1252.png" "$sample" || fail "the sample as Windows-1252"
+cmp -s "$work/ascii-utf8.png" "$work/ascii-1252.png" || fail "the sample paints differently in the two code pages"
+
+# Link targets come out as they went in, byte for byte: a host name in
+# Japanese, an accent, and a byte that is no UTF-8.
+printf '<a href="https://\xe4\xbe\x8b\xe3\x81\x88.jp/caf\xc3\xa9?\xff">x</a>' > "$work/target.html"
+"$render" --links "$work/target.html" | cut -f2 | cmp -s - <(printf 'https://\xe4\xbe\x8b\xe3\x81\x88.jp/caf\xc3\xa9?\xff\n') ||
+  fail "the link target was not printed byte for byte: $("$render" --links "$work/target.html" | cut -f2 | od -c | head -3)"
 
 "$render" --hover 0 --background navy -o "$work/h.png" "$sample" || fail "hover render"
 cmp -s "$work/h.png" "$work/s.png" && fail "hover and background changed nothing"
@@ -59,8 +101,10 @@ cmp -s "$work/n.png" "$work/n2.png" || fail "navy and #000080 differ"
 
 # Any bytes are markup.
 head -c 1048576 /dev/urandom > "$work/random.bin"
-"$render" --height 600 -o "$work/random.png" "$work/random.bin" || fail "1 MB of random bytes"
-[ "$(png_size "$work/random.png")" = "400 600" ] || fail "random png size"
+for code_page in --utf8 --cp1252; do
+  "$render" "$code_page" --height 600 -o "$work/random.png" "$work/random.bin" || fail "1 MB of random bytes ($code_page)"
+  [ "$(png_size "$work/random.png")" = "400 600" ] || fail "random png size ($code_page)"
+done
 
 # Inputs for the failures: text taller than a PNG or SVG holds, and text
 # taller than 32-bit rows reach (the largest font times a million lines).
@@ -69,13 +113,16 @@ yes 'word word word word word word word word<br>' | head -c 400000 > "$work/tall
 mkdir "$work/folder"
 printf '<font size=1000>big</font>' > "$work/big.html"
 
-# One row per failure: exit status, a word of the message, standard input
-# (a file, 'closed' or 'null'), standard output ('null' or 'full'), then
-# the arguments. Each runs in an empty folder that must stay empty: no
-# output and no temporary. The message is one line on standard error.
+# One row per failure: exit status ('usage' for bad usage, which is 2), a
+# word of the message, standard input (a file, 'closed' or 'null'), standard
+# output ('null' or 'full'), then the arguments. Each runs in an empty folder
+# that must stay empty: no output and no temporary. The message is one line
+# on standard error; bad usage adds the usage line, --help's first.
+usage_line=$("$render" --help | head -1)
 row() {
-  local status=$1 word=$2 input=$3 output=$4
+  local status=$1 word=$2 input=$3 output=$4 lines=1
   shift 4
+  [ "$status" = usage ] && status=2 lines=2
   local dir=$work/case out
   rm -rf "$dir" && mkdir "$dir"
   out=$(
@@ -90,40 +137,61 @@ row() {
   )
   local got=$?
   [ "$got" = "$status" ] || fail "'$*' exited $got, not $status: $out"
-  [ "$(printf '%s\n' "$out" | wc -l)" = 1 ] || fail "'$*' said more than one line: $out"
-  printf '%s' "$out" | grep -qF -- "$word" || fail "'$*' did not say '$word': $out"
+  [ "$(printf '%s\n' "$out" | wc -l)" = "$lines" ] || fail "'$*' did not say $lines line(s): $out"
+  [ "$lines" = 1 ] || [ "$(printf '%s\n' "$out" | tail -1)" = "$usage_line" ] ||
+    fail "'$*' did not end with the usage line: $out"
+  printf '%s' "$out" | head -1 | grep -qF -- "$word" || fail "'$*' did not say '$word': $out"
   [ -z "$(ls -A "$dir")" ] || fail "'$*' left $(ls -A "$dir")"
 }
 row 2 "cannot read '$work/missing.html'" null null -o out.png "$work/missing.html"
 row 2 "cannot read standard input" closed null -o out.png
 row 2 "cannot read standard input" closed null -o out.png -
 row 2 "'$work/folder': Is a directory" null null -o out.png "$work/folder"
-row 2 "unknown option" null null --frobnicate -o out.png "$sample"
-row 2 "whole number" null null --width abc -o out.png "$sample"
-row 2 "whole number" null null --width 0 -o out.png "$sample"
-row 2 "whole number" null null --width ' 12' -o out.png "$sample"
-row 2 "whole number" null null --width +12 -o out.png "$sample"
-row 2 "whole number" null null --dpi 99999999999 -o out.png "$sample"
-row 2 "whole number" null null --page-height 40000 -o out.pdf "$sample"
-row 2 "needs a value" null null "$sample" -o
-row 2 "needs a file name" null null -o '' "$sample"
-row 2 "no output" null null "$sample"
+row 2 "cannot read '--width'" null null -o out.png -- --width
+row usage "unknown option '--frobnicate'" null null --frobnicate -o out.png "$sample"
+row usage "unknown option '-x'" null null -x -o out.png "$sample"
+row usage "ambiguous option '--h'" null null --h 5 -o out.png "$sample"
+row usage "--links: takes no value" null null --links=yes "$sample"
+row usage "whole number" null null --width abc -o out.png "$sample"
+row usage "whole number" null null --width=abc -o out.png "$sample"
+row usage "whole number" null null -w0 -o out.png "$sample"
+row usage "whole number" null null --width ' 12' -o out.png "$sample"
+row usage "whole number" null null --width +12 -o out.png "$sample"
+row usage "whole number" null null -H -5 -o out.png "$sample"
+row usage "whole number" null null --dpi 99999999999 -o out.png "$sample"
+row usage "whole number" null null --page-height 40000 -o out.pdf "$sample"
+row usage "needs a value" null null "$sample" -o
+row usage "-w: needs a value" null null "$sample" -w
+row usage "needs a file name" null null -o '' "$sample"
+row usage "needs a file name" null null --output= "$sample"
+row usage "no output" null null "$sample"
+row usage "more than one input file" null null -o out.png "$sample" "$sample"
 for colour in '#+1-2+3' '#0x1234' '#12 345' '#12345' '#1234567' '#GGHHII' 'notacolour' '' 'navy '; do
-  row 2 "#RRGGBB" null null --background "$colour" -o out.png "$sample"
+  row usage "#RRGGBB" null null --background "$colour" -o out.png "$sample"
 done
-row 2 "unknown output format" null null -o out.gif "$sample"
+row usage "unknown output format" null null -o out.gif "$sample"
+row usage "standard output needs --format png, svg or pdf" null null -o - "$sample"
+row usage "--format svg differs from the extension of 'out.png'" null null -o out.png --format svg "$sample"
+row usage "--format: not png, svg or pdf: 'gif'" null null -o out --format gif "$sample"
+row usage "--format applies to -o" null null --format png --links "$sample"
+row usage "both write standard output" null null -o - --format png --links "$sample"
 row 2 "cannot write 'no/such/folder/out.png'" null null -o no/such/folder/out.png "$sample"
 row 2 "link pieces" null null --hover 5 -o out.png "$sample"
 row 2 "more than a PNG of 32767" "$work/tall.html" null -o out.png
 row 2 "more than an SVG of 32767" "$work/tall.html" null -o out.svg
 row 2 "too tall" "$work/overflow.html" null -o out.png
 row 2 "too tall" "$work/overflow.html" null -o out.pdf
-row 2 "does not apply to a PDF" null null --height 100 -o out.pdf "$sample"
-row 2 "PDF only" null null --page-height 100 -o out.png "$sample"
+row usage "does not apply to a PDF" null null --height 100 -o out.pdf "$sample"
+row usage "PDF only" null null --page-height 100 -o out.png "$sample"
 row 2 "larger --page-height" null null --page-height 200 -o out.pdf "$work/big.html"
 row 2 "cannot write standard output" null full --links "$sample"
 row 2 "cannot write standard output" null full --links -o out.pdf "$sample"
 row 2 "cannot write standard output" null full --help
+row 2 "cannot write standard output" null full --version
+for format in png svg pdf; do
+  row 2 "cannot write standard output" null full -o - --format "$format" "$sample"
+done
+row 2 "standard output: the picture is too tall" "$work/overflow.html" null -o - --format png
 
 # A PDF takes every line on pages of --page-height, none split: every
 # numbered line is on exactly one page, in order, and the pages are as
