@@ -2,18 +2,23 @@
 // resizable window that holds one markup static control filling it. Its
 // links are reachable from the keyboard (Tab, Enter), show their targets in
 // tooltips and offer to copy them from a context menu.
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "control/markup_static.h"
-#include "platform/draw/text_codec.h"
+#include "platform/core/code_page.h"
 #include "platform/window/host_gtk.h"
 #include "tools/markup_file.h"
+#include "tools/option_table.h"
 
 namespace {
 
+constexpr char kProgram[] = "tessello-label";
+constexpr int kExitRefused = 2;  // bad usage, unreadable input
 constexpr int kLabelId = 100;
 constexpr RECT kFirstSize{0, 0, 420, 220};  // the frame's, which the label fills
 
@@ -33,33 +38,77 @@ BEGIN_MESSAGE_MAP(CLabelFrame, CWnd)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
+const char kUsage[] =
+    "Usage: tessello-label [OPTION]... [FILE]\n"
+    "Shows markup from FILE (or standard input when FILE is '-' or missing) in a\n"
+    "window of its own.\n"
+    "\n";
+const char kExitStatus[] =
+    "\n"
+    "Exit status: 0 the window was closed; 1 no display could be opened;\n"
+    "2 bad usage or unreadable input.\n";
+
+struct LabelOptions {
+  UINT codePage = CP_UTF8;
+  bool help = false;
+  bool version = false;
+  std::string input = "-";
+};
+
+std::vector<cli::OptionRow> OptionTable(LabelOptions& o) {
+  const auto set = [](auto& field, auto value) {
+    return [&field, value](const std::string&, const std::string&) { field = value; };
+  };
+  return {
+      {0, "utf8", nullptr, "read FILE as UTF-8 (the default)", set(o.codePage, CP_UTF8)},
+      {0, "cp1252", nullptr, "read FILE as Windows-1252", set(o.codePage, CP_WINDOWS_1252)},
+      {'h', "help", nullptr, "print this help", set(o.help, true), true},
+      {0, "version", nullptr, "print the version", set(o.version, true), true},
+  };
+}
+
+std::string Usage() {
+  LabelOptions unused;
+  return kUsage + cli::OptionHelp(OptionTable(unused)) + kExitStatus;
+}
+
+LabelOptions ParseOptions(const std::vector<std::string>& args) {
+  LabelOptions options;
+  const std::vector<std::string> operands = cli::ParseArguments(OptionTable(options), args);
+  if (operands.size() > 1) throw cli::UsageError{"more than one input file: '" + operands[1] + "'"};
+  if (!operands.empty()) options.input = operands[0];
+  return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::unique_ptr<GtkHost> host = GtkHost::OpenOrExit(&argc, &argv);
+  LabelOptions options;
+  try {
+    options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const cli::UsageError& error) {
+    cli::PrintUsageError(kProgram, error.message, Usage());
+    return kExitRefused;
+  }
+  // Help and version before the display, so that they work without one.
+  if (options.help || options.version) {
+    const std::string text = options.help ? Usage() : cli::VersionLine(kProgram) + "\n";
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : kExitRefused;
+  }
+  SetProcessCodePage(options.codePage);
+  std::string markup;
+  if (!ReadMarkupFile(options.input, markup)) {
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", kProgram,
+                 MarkupSourceName(options.input).c_str(), std::strerror(errno));
+    return kExitRefused;
+  }
+  // GTK sees the program's name alone: the arguments were ours.
+  int gtkArgc = 1;
+  char** gtkArgv = argv;
+  std::unique_ptr<GtkHost> host = GtkHost::OpenOrExit(&gtkArgc, &gtkArgv);
   SetWindowHost(host.get());
   AfxSetAppName("Tessello Label");
-
-  bool utf8 = false;
-  std::string path = "-";
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--utf8") {
-      utf8 = true;
-    } else if (arg == "--help") {
-      std::printf(
-          "usage: tessello-label [--utf8] [FILE]\nShows markup from FILE or standard input.\n");
-      return 0;
-    } else {
-      path = argv[i];
-    }
-  }
-  std::string markup;
-  if (!ReadMarkupFile(path, markup)) {
-    std::fprintf(stderr, "tessello-label: cannot read %s\n", MarkupSourceName(path).c_str());
-    return 2;
-  }
-  if (utf8) markup = Utf8ToWindows1252(markup);
 
   CLabelFrame frame;
   frame.CreateEx(
