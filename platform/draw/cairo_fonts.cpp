@@ -68,14 +68,17 @@ std::string FaceToUtf8(const std::string& face) {
 
 // --- matching ---
 
+bool IsColour(FcPattern* pattern) {
+  FcBool colour = FcFalse;
+  return FcPatternGetBool(pattern, FC_COLOR, 0, &colour) == FcResultMatch && colour;
+}
+
 // One fixed rendering setup, whatever the system's fontconfig rules prefer,
 // so that pixels do not change from machine to machine.
 // Colour fonts (emoji) keep their embedded bitmaps, which are all they have.
 void FixRendering(FcPattern* pattern) {
-  FcBool colour = FcFalse;
-  FcPatternGetBool(pattern, FC_COLOR, 0, &colour);
   const char* bools[] = {FC_ANTIALIAS, FC_HINTING, FC_AUTOHINT, FC_EMBEDDED_BITMAP};
-  const FcBool values[] = {FcTrue, FcTrue, FcFalse, colour ? FcTrue : FcFalse};
+  const FcBool values[] = {FcTrue, FcTrue, FcFalse, IsColour(pattern) ? FcTrue : FcFalse};
   for (int i = 0; i < 4; ++i) {
     FcPatternDel(pattern, bools[i]);
     FcPatternAddBool(pattern, bools[i], values[i]);
@@ -124,6 +127,7 @@ void MakeFace(Face& face, FcPattern* pattern) {
     face.file = reinterpret_cast<const char*>(file);
   }
   FcPatternGetInteger(pattern, FC_INDEX, 0, &face.index);
+  face.colour = IsColour(pattern);
   FcCharSet* charset = nullptr;
   if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) == FcResultMatch && charset) {
     face.charset = FcCharSetCopy(charset);
@@ -343,6 +347,10 @@ const FcCharSet* CharsetOf(const Match& match, int slot) {
   return charset;
 }
 
+bool IsColourSlot(const Match& match, int slot) {
+  return slot == 0 ? match.primary.colour : IsColour(match.sorted->fonts[slot - 1]);
+}
+
 bool Has(const FcCharSet* charset, char32_t code) {
   return charset && FcCharSetHasChar(charset, static_cast<FcChar32>(code));
 }
@@ -357,13 +365,20 @@ bool IsPrimaryFile(const Match& match, FcPattern* font) {
 }
 
 // The first slot, the primary font and then the sorted list, whose
-// characters satisfy `covers`; -1 when none does.
+// characters cover the text; with `colour`, the first colour font that
+// does, if any. -1 when no font covers it.
 template <class Covers>
-int FirstSlot(Match& match, Covers covers) {
-  if (covers(CharsetOf(match, 0))) return 0;
-  FcFontSet* sorted = Sorted(match);
-  for (int i = 0; sorted && i < sorted->nfont; ++i) {
-    if (!IsPrimaryFile(match, sorted->fonts[i]) && covers(CharsetOf(match, i + 1))) return i + 1;
+int FirstSlot(Match& match, bool colour, Covers covers) {
+  auto accepts = [&](int slot, bool needColour) {
+    return (!needColour || IsColourSlot(match, slot)) && covers(CharsetOf(match, slot));
+  };
+  for (bool needColour : {colour, false}) {
+    if (accepts(0, needColour)) return 0;
+    FcFontSet* sorted = Sorted(match);
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+      if (!IsPrimaryFile(match, sorted->fonts[i]) && accepts(i + 1, needColour)) return i + 1;
+    }
+    if (!colour) break;
   }
   return -1;
 }
@@ -372,8 +387,8 @@ int SlotOf(Match& match, char32_t code) {
   auto it = match.slotOf.find(code);
   if (it != match.slotOf.end()) return it->second;
   if (match.slotOf.size() >= kMaxChars) match.slotOf.clear();
-  const int slot =
-      FirstSlot(match, [code](const FcCharSet* charset) { return Has(charset, code); });
+  const int slot = FirstSlot(match, text_scripts::PrefersColour(code),
+                             [code](const FcCharSet* charset) { return Has(charset, code); });
   match.slotOf.emplace(code, slot);
   return slot;
 }
@@ -468,9 +483,11 @@ int ClusterSlot(Font& font, const std::u32string& codes) {
       return text_scripts::IsDefaultIgnorable(code) || Has(charset, code);
     });
   };
+  const bool colour = text_scripts::PrefersColour(codes);
   const int first = codes.empty() ? -1 : SlotOf(match, codes[0]);
-  const int slot =
-      first >= 0 && coversAll(CharsetOf(match, first)) ? first : FirstSlot(match, coversAll);
+  const bool firstWill =
+      first >= 0 && (!colour || IsColourSlot(match, first)) && coversAll(CharsetOf(match, first));
+  const int slot = firstWill ? first : FirstSlot(match, colour, coversAll);
   match.clusterSlotOf.emplace(codes, slot);
   return slot;
 }

@@ -25,7 +25,8 @@ struct Face {
   cairo_font_face_t* cairo = nullptr;
   FcCharSet* charset = nullptr;  // the characters it has
   std::string file;
-  int index = 0;  // within a collection
+  int index = 0;        // within a collection
+  bool colour = false;  // its glyphs have colours of their own (emoji)
   hb_face_t* shaping = nullptr;
   bool shapingTried = false;  // the file is read for HarfBuzz once, when first shaped with
 

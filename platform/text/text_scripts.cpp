@@ -40,4 +40,15 @@ bool IsDefaultIgnorable(char32_t code) {
   return u_hasBinaryProperty(static_cast<UChar32>(code), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
+bool PrefersColour(char32_t code) {
+  return u_hasBinaryProperty(static_cast<UChar32>(code), UCHAR_EMOJI_PRESENTATION);
+}
+
+bool PrefersColour(const std::u32string& cluster) {
+  constexpr char32_t kText = 0xFE0E, kEmoji = 0xFE0F;
+  if (cluster.find(kEmoji) != std::u32string::npos) return true;
+  if (cluster.find(kText) != std::u32string::npos) return false;
+  return !cluster.empty() && PrefersColour(cluster[0]);
+}
+
 }  // namespace text_scripts

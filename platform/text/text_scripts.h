@@ -4,6 +4,8 @@
 // include ICU's headers.
 #pragma once
 
+#include <string>
+
 namespace text_scripts {
 
 // True for characters whose glyphs depend on the characters around them or
@@ -15,5 +17,11 @@ bool NeedsShaping(char32_t code);
 // Default-ignorable code points (joiners, variation selectors, tags): a font
 // need not have them, they draw as nothing unless a font's shaping uses them.
 bool IsDefaultIgnorable(char32_t code);
+
+// Whether a character shows as a colour emoji by default (Unicode's
+// Emoji_Presentation), and a cluster: U+FE0F asks for the emoji form, U+FE0E
+// for the text form, otherwise its first character decides.
+bool PrefersColour(char32_t code);
+bool PrefersColour(const std::u32string& cluster);
 
 }  // namespace text_scripts

@@ -242,6 +242,43 @@ TEST(CairoTextShaping, ArabicJoinsAndRunsRightToLeft) {
   EXPECT_LT(pair.glyphs[0].x, pair.glyphs[1].x);
 }
 
+// Devanagari is shaped: the vowel sign I (U+093F) follows KA in the text
+// and is drawn in front of it.
+TEST(CairoTextShaping, DevanagariVowelSignGoesBeforeItsConsonant) {
+  CodePageScope scope(CP_UTF8);
+  LayoutProbe probe("Arial", -32);
+  const unsigned long ka = probe.Of("\xE0\xA4\x95").glyphs.at(0).id;
+  const cairo_text::Layout& ki = probe.Of("\xE0\xA4\x95\xE0\xA4\xBF");
+  ASSERT_EQ(ki.glyphs.size(), 2u);
+  EXPECT_NE(ki.glyphs[0].id, ka);
+  EXPECT_EQ(ki.glyphs[1].id, ka);
+  EXPECT_EQ(ki.advances[0], ki.width) << "one cluster";
+}
+
+// Characters shown as emoji by default, and a heart asked for as emoji
+// (U+2764 U+FE0F), paint in the colour font's own colours, not in the text
+// colour; the heart asked for as text (U+FE0E) does not.
+TEST(CairoTextFallback, EmojiPaintInColour) {
+  CodePageScope scope(CP_UTF8);
+  ScopedFont font("Arial", -32);
+  auto colourful = [&](const std::string& text) {
+    CairoSurface surface(100, 80);
+    DrawAlone(surface, font, text);
+    int count = 0;
+    for (COLORREF pixel : Pixels(surface)) {
+      const int r = GetRValue(pixel), g = GetGValue(pixel), b = GetBValue(pixel);
+      count += std::max({r, g, b}) - std::min({r, g, b}) > 64;
+    }
+    return count;
+  };
+  for (const char* text :
+       {"\xF0\x9F\x98\x80", "\xE2\x9D\xA4\xEF\xB8\x8F", "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"}) {
+    EXPECT_GT(colourful(text), 50) << text;
+  }
+  EXPECT_EQ(colourful("\xE2\x9D\xA4\xEF\xB8\x8E"), 0);
+  EXPECT_EQ(colourful("\xE4\xB8\xAD"), 0);
+}
+
 // ASCII text paints alike in both code pages, to the pixel.
 TEST(CairoTextFallback, AsciiPaintsAlikeInBothCodePages) {
   ScopedFont font("Times New Roman", -18);
