@@ -143,6 +143,9 @@ TEST(WidgetCoreTextBounds, SentencesStartAfterStopsWithBlanksAndAfterBreaks) {
   EXPECT_EQ(SentenceStarts(U"One. Two!  Three\nFour"), (std::vector<int>{0, 5, 11, 17, 21}));
   // A stop inside a number is no end; one at the very end is.
   EXPECT_EQ(SentenceStarts(U"Pi is 3.14."), (std::vector<int>{0, 11, 11}));
+  // Chinese stops end a sentence without a blank; offsets count characters.
+  EXPECT_EQ(SentenceStarts(U"\u4e2d\u6587\u3002\u4f60\u597d\uff1f\u597d\uff01"),
+            (std::vector<int>{0, 3, 6, 8, 8}));
 }
 
 TEST(WidgetCoreTextBounds, WordsFollowTheCallersTestOfWordCharacters) {

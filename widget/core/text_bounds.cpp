@@ -24,12 +24,22 @@ std::vector<int> WordEnds(const std::u32string& plain, WordCharTest isWordChar) 
   return ends;
 }
 
+namespace {
+
+// The full stop, exclamation and question marks of Chinese and Japanese,
+// which end a sentence with no blank after them.
+bool IsIdeographicStop(char32_t ch) {
+  return ch == U'\u3002' || ch == U'\uFF01' || ch == U'\uFF1F';
+}
+
+}  // namespace
+
 std::vector<int> SentenceStarts(const std::u32string& plain) {
   std::vector<int> starts{0};
   const int length = static_cast<int>(plain.size());
   for (int i = 0; i < length; ++i) {
     const char32_t ch = plain[static_cast<size_t>(i)];
-    if (ch == U'\n') {
+    if (ch == U'\n' || IsIdeographicStop(ch)) {
       starts.push_back(i + 1);
     } else if (ch == U'.' || ch == U'!' || ch == U'?') {
       int j = i + 1;
