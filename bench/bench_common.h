@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/inputs.h"
+#include "platform/core/code_page.h"
 
 typedef struct _cairo_surface cairo_surface_t;  // NOLINT
 
@@ -23,10 +24,17 @@ struct Input {
   Shape shape;
   std::size_t size;  // the target size in bytes of our markup
   Document doc;
+  UINT codePage = CP_WINDOWS_1252;  // the process's code page while ours runs on it
+  bool mixed = false;               // the words in other scripts (mixed_scripts.h)
 };
 
 // Every size in both shapes, generated once.
 const std::vector<Input>& Inputs();
+// Ours in UTF-8: the 1 MB paragraphs and one paragraph of Inputs() as they
+// are, and mixed-script text of 10 KB and 1 MB in paragraphs.
+const std::vector<Input>& Utf8Inputs();
+// "paragraphs", "one-paragraph", ..., with "mixed-" in front for mixed text.
+std::string TextName(const Input& input);
 std::string SampleMarkup();  // tools/sample.html
 
 struct Tile {
@@ -51,6 +59,7 @@ void WriteDump(cairo_surface_t* image, const std::string& path);  // and destroy
 std::string Name(const char* stage, const char* engine, const Input& input);
 
 void RegisterOurs();
+void RegisterOursUtf8();  // Utf8Inputs() as "ours-utf8"
 void RegisterFloor();
 void RegisterPango();
 void RegisterQt();

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "bench/bench_common.h"
+#include "bench/mixed_scripts.h"
 
 #ifndef TESSELLO_SAMPLE_PATH
 #error "TESSELLO_SAMPLE_PATH must name tools/sample.html"
@@ -70,7 +72,7 @@ cairo_surface_t* TileImage() {
 std::string DumpPath(const char* engine, const Input& input) {
   const char* folder = std::getenv("TESSELLO_BENCH_PNG_DIR");
   if (!folder || !*folder || input.size > (10 << 10)) return std::string();
-  return std::string(folder) + "/" + engine + "-" + ShapeName(input.shape) + "-" + input.label +
+  return std::string(folder) + "/" + engine + "-" + TextName(input) + "-" + input.label +
          ".png";
 }
 
@@ -92,7 +94,32 @@ void WriteDump(cairo_surface_t* image, const std::string& path) {
 }
 
 std::string Name(const char* stage, const char* engine, const Input& input) {
-  return std::string(stage) + "/" + engine + "/" + ShapeName(input.shape) + "/" + input.label;
+  return std::string(stage) + "/" + engine + "/" + TextName(input) + "/" + input.label;
+}
+
+std::string TextName(const Input& input) {
+  return std::string(input.mixed ? "mixed-" : "") + ShapeName(input.shape);
+}
+
+const std::vector<Input>& Utf8Inputs() {
+  static const std::vector<Input> inputs = [] {
+    std::vector<Input> all;
+    for (const Input& input : Inputs()) {
+      const bool plainShape =
+          input.shape == Shape::kParagraphs || input.shape == Shape::kOneParagraph;
+      if (input.size != (1u << 20) || !plainShape) continue;
+      all.push_back(input);
+      all.back().codePage = CP_UTF8;
+    }
+    // The Latin text grows by about 1.45 when rewritten.
+    for (const auto& [label, bytes] : {std::pair{"10KB", 10 << 10}, std::pair{"1MB", 1 << 20}}) {
+      const auto size = static_cast<std::size_t>(bytes);
+      Document mixed = MixedScripts(Generate(size * 7 / 10, Shape::kParagraphs));
+      all.push_back(Input{label, Shape::kParagraphs, size, std::move(mixed), CP_UTF8, true});
+    }
+    return all;
+  }();
+  return inputs;
 }
 
 }  // namespace bench
@@ -102,12 +129,15 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::QtRuntime qt(argc, argv);
   if (!bench::CheckOursFont() || !bench::CheckPangoFont() || !bench::CheckQtFont()) return 1;
-  for (const bench::Input& input : bench::Inputs()) {
-    benchmark::AddCustomContext(
-        "bytes/" + std::string(bench::ShapeName(input.shape)) + "/" + input.label,
-        std::to_string(input.doc.ours.size()));
+  for (const auto* inputs : {&bench::Inputs(), &bench::Utf8Inputs()}) {
+    for (const bench::Input& input : *inputs) {
+      if (inputs != &bench::Inputs() && !input.mixed) continue;  // named above
+      benchmark::AddCustomContext("bytes/" + bench::TextName(input) + "/" + input.label,
+                                  std::to_string(input.doc.ours.size()));
+    }
   }
   bench::RegisterOurs();
+  bench::RegisterOursUtf8();
   bench::RegisterFloor();
   bench::RegisterPango();
   bench::RegisterQt();

@@ -35,6 +35,7 @@ void SetResults(benchmark::State& state, std::size_t bytes, int height) {
 }
 
 void OursLayout(benchmark::State& state, const Input* input) {
+  SetProcessCodePage(input->codePage);
   CairoSurface surface(1, 1, kDpi);
   CDC dc(&surface);
   const CString markup(input->doc.ours);
@@ -95,6 +96,7 @@ void DumpOurs(const Input& input, const CString& markup) {
 }
 
 void OursPaint(benchmark::State& state, const Input* input) {
+  SetProcessCodePage(input->codePage);
   cairo_t* cr = cairo_create(TileImage());
   const CString markup(input->doc.ours);
   int height = 0;
@@ -238,6 +240,16 @@ void RegisterOurs() {
   }
   benchmark::RegisterBenchmark("sample/ours/warm", SampleWarm)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("sample/ours/cold", SampleCold)->Unit(benchmark::kMicrosecond);
+}
+
+// The same documents in the UTF-8 code page, and the mixed-script ones.
+void RegisterOursUtf8() {
+  for (const Input& input : Utf8Inputs()) {
+    benchmark::RegisterBenchmark(Name("layout", "ours-utf8", input).c_str(), OursLayout, &input)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(Name("paint", "ours-utf8", input).c_str(), OursPaint, &input)
+        ->Unit(benchmark::kMillisecond);
+  }
 }
 
 void RegisterFloor() {

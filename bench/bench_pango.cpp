@@ -143,11 +143,14 @@ bool CheckPangoFont() {
 }
 
 void RegisterPango() {
-  for (const Input& input : Inputs()) {
-    benchmark::RegisterBenchmark(Name("layout", "pango", input).c_str(), PangoLayoutOnly, &input)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(Name("paint", "pango", input).c_str(), PangoPaint, &input)
-        ->Unit(benchmark::kMillisecond);
+  for (const auto* inputs : {&Inputs(), &Utf8Inputs()}) {
+    for (const Input& input : *inputs) {
+      if (inputs != &Inputs() && !input.mixed) continue;  // the same text as in Inputs()
+      benchmark::RegisterBenchmark(Name("layout", "pango", input).c_str(), PangoLayoutOnly, &input)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(Name("paint", "pango", input).c_str(), PangoPaint, &input)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
 }
 

@@ -2,7 +2,8 @@
 """Turns tessello-bench's JSON output and tessello-bench-memory's lines into
 one table: per input, time and throughput of ours, Pango, Qt and the floor,
 our throughput ratios, the growth from 100 KB to 1 MB, the peak memory, the
-demo sample, and whether each target is met. Standard library only."""
+demo sample, mixed-script text against Pango and ASCII in the UTF-8 code page
+against Windows-1252, and whether each target is met. Standard library only."""
 
 import json
 import sys
@@ -21,6 +22,8 @@ FLOOR_WITHIN = 20.0
 GROWTH_AT_MOST = 11.0
 MEMORY_AT_MOST_MB = 64.0
 SAMPLE_UNDER_S = 1e-3
+MIXED_LAYOUT_VS_PANGO = 10.0
+UTF8_WITHIN = 1.2  # ASCII in UTF-8 against Windows-1252, time over time
 
 
 def load_benchmarks(path):
@@ -142,6 +145,39 @@ class Table:
                     ])
         return rows
 
+    def utf8_rows(self):
+        """Mixed-script text against Pango, and ASCII in UTF-8 against Windows-1252, at 1 MB."""
+        header = ["input", "stage", "ours utf-8", "MB/s", "against", "time", "MB/s", "ratio",
+                  "target"]
+        rows = [header]
+        for stage, label in STAGES:
+            ours = self.seconds(stage, "ours-utf8", "mixed-paragraphs", "1MB")
+            pango = self.seconds(stage, "pango", "mixed-paragraphs", "1MB")
+            n = self.bytes_of("mixed-paragraphs", "1MB")
+            ratio = pango / ours if ours and pango else None
+            target = "-"
+            if stage == "layout" and ratio is not None:
+                target = ">= %gx" % MIXED_LAYOUT_VS_PANGO
+                self.check("mixed text layout >= %gx pango" % MIXED_LAYOUT_VS_PANGO,
+                           ratio >= MIXED_LAYOUT_VS_PANGO, "mixed-paragraphs 1MB: %s" % fmt_ratio(ratio))
+            rows.append(["mixed-paragraphs 1MB", label, fmt_time(ours),
+                         fmt_rate(n / MB / ours if ours else None), "pango", fmt_time(pango),
+                         fmt_rate(n / MB / pango if pango else None), fmt_ratio(ratio), target])
+        for shape in SHAPES:
+            n = self.bytes_of(shape, "1MB")
+            for stage, label in STAGES:
+                utf8 = self.seconds(stage, "ours-utf8", shape, "1MB")
+                windows = self.seconds(stage, "ours", shape, "1MB")
+                if not utf8 or not windows:
+                    continue
+                slower = utf8 / windows
+                self.check("ASCII in UTF-8 within %gx of Windows-1252" % UTF8_WITHIN,
+                           slower <= UTF8_WITHIN, "%s 1MB %s: %.2fx" % (shape, label, slower))
+                rows.append(["%s 1MB" % shape, label, fmt_time(utf8), fmt_rate(n / MB / utf8),
+                             "ours 1252", fmt_time(windows), fmt_rate(n / MB / windows),
+                             "%.2fx the time" % slower, "<= %gx" % UTF8_WITHIN])
+        return rows
+
     def growth_lines(self):
         lines = []
         for shape in SHAPES:
@@ -205,6 +241,7 @@ def main(argv):
     memory = load_memory(argv[2]) if len(argv) > 2 else []
     table = Table(context, results)
     rows = table.rows()
+    utf8 = table.utf8_rows()
     growth = table.growth_lines()
     mem = table.memory_lines(memory)
     sample = table.sample_lines()
@@ -224,6 +261,12 @@ def main(argv):
     for line in render(rows):
         print(line)
     print()
+    if len(utf8) > 1:
+        print("UTF-8 code page: mixed-script text (a third ideographs, a third Cyrillic and Greek, a third")
+        print("Latin with accents) against Pango, and the ASCII documents against ours in Windows-1252:")
+        for line in render(utf8):
+            print(line)
+        print()
     print("growth of ours, time for 1 MB / time for 100 KB (target <= %g):" % GROWTH_AT_MOST)
     for line in growth:
         print(line)
