@@ -49,7 +49,8 @@ expected=$(sed -n 's/^ *\(tessello_[a-z_]*\);$/\1/p' "$source/widget/gtk3/tessel
 [ -n "$expected" ] || fail "tessello.map lists no symbol"
 [ "$exported" = "$expected" ] || fail "exported symbols: $exported; tessello.map: $expected"
 for name in $expected; do
-  grep -q "^TESSELLO_API .*\b$name(" "$prefix/include/tessello/tessello.h" ||
+  grep -qE "^TESSELLO_API .*(\b$name\(|G_DECLARE_[A-Z]+_TYPE\(\w+, ${name%_get_type},)" \
+    "$prefix/include/tessello/tessello.h" ||
     fail "$name is exported but not declared in the header"
 done
 includes=$(grep -h '^#include' "$prefix/include/tessello/tessello.h" | tr '\n' ' ')
@@ -110,7 +111,7 @@ export PKG_CONFIG_PATH=$lib/pkgconfig
 flags=$(pkg-config --cflags --libs tessello) || die "pkg-config does not find tessello"
 markup='caf\xc3\xa9 <b>\xe2\x98\x83</b>'
 markup=$(printf "$markup")
-expected_back=$(printf 'caf\xc3\xa9 <b>?</b>')
+expected_back=$markup  # UTF-8 comes back as it went in
 for compiler in "cc -std=c11 -x c" "c++ -std=c++17 -x c++"; do
   name=${compiler%% *}
   # shellcheck disable=SC2086

@@ -50,8 +50,47 @@ TESSELLO_API guint tessello_get_nano_version(void);
 
 #define TESSELLO_TYPE_LABEL (tessello_label_get_type())
 
-TESSELLO_API GType tessello_label_get_type(void);
-G_DECLARE_DERIVABLE_TYPE(TesselloLabel, tessello_label, TESSELLO, LABEL, GtkWidget)
+/* The macro's first declaration is tessello_label_get_type(), which the
+ * attribute in front exports. */
+TESSELLO_API G_DECLARE_DERIVABLE_TYPE(TesselloLabel, tessello_label, TESSELLO, LABEL, GtkWidget)
+
+/**
+ * TesselloLabel:
+ *
+ * A widget that paints Tessello markup; its links hover, take the keyboard
+ * focus and open on the desktop.
+ */
+
+/**
+ * TesselloLabel::activate-link:
+ * @label: the label
+ * @uri: the link's target, as the markup gives it
+ *
+ * A link was clicked, or opened from the keyboard or by assistive
+ * technology. The class handler opens @uri on the desktop and shows a
+ * message dialog when that fails.
+ *
+ * Returns: %TRUE when the link was handled, so that no later handler and
+ *   not the class handler runs
+ */
+
+/**
+ * TesselloLabel:markup:
+ *
+ * The markup the label shows, in UTF-8.
+ */
+
+/**
+ * TesselloLabel:hover-color:
+ *
+ * The colour of a link under the pointer; red by default.
+ */
+
+/**
+ * TesselloLabel:hover-underline:
+ *
+ * Whether a link under the pointer is underlined; %TRUE by default.
+ */
 
 /**
  * TesselloLabelClass:
