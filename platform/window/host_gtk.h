@@ -1,8 +1,9 @@
 // The GTK 3 window host: real X11 windows. Top levels are GtkWindows holding
-// a GtkFixed on which controls sit at their rectangles; statics are drawing
+// a GtkLayout on which controls sit at their rectangles; statics are drawing
 // areas painted through the cairo surface, buttons and edit boxes are GTK's
 // own. Timers are g_timeout sources, pointer shapes come from the desktop
-// cursor theme and message boxes are GtkMessageDialogs.
+// cursor theme and message boxes are GtkMessageDialogs. Its members are
+// defined by job in host_gtk.cpp (windows) and host_gtk_*.cpp.
 #pragma once
 
 #include <map>
@@ -73,6 +74,7 @@ class GtkHost : public RecordHost<GtkWindowRecord> {
   GtkHost();
   void SetIcon(Window& window, bool big, HICON icon);
   bool BeginMoveOrSize(Window& window, WPARAM command);
+  void KillTimersOf(HWND window);
   GdkCursor* GdkCursorFor(HCURSOR cursor);
   GdkWindow* GdkWindowUnderPointer() const;
   // The window whose client area the GDK window is, or null.
