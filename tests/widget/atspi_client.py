@@ -7,7 +7,11 @@ a word and a line by offset, whether a character's box lies inside the
 label, and each hyperlink with its target, range, anchors and the link
 object it points at. Then activates the second link through its link
 object's action and the third through the hyperlink's own Action interface
-on the accessibility bus. Usage: atspi_client.py APP_NAME WINDOW_TITLE
+on the accessibility bus. With "characters" after the title it reads the
+text by character offsets instead: the count, slices, the code point at
+each offset, the link's range and the link index of each offset, and the
+character under the middle of the second one's box.
+Usage: atspi_client.py APP_NAME WINDOW_TITLE [characters]
 """
 import sys
 import time
@@ -60,12 +64,31 @@ def accessibility_bus():
     return Gio.DBusConnection.new_for_address_sync(reply.unpack()[0], flags, None, None)
 
 
+def read_characters(label):
+    count = Atspi.Text.get_character_count(label)
+    print("count", count)
+    print("text", Atspi.Text.get_text(label, 0, count))
+    print("slice-1-4", Atspi.Text.get_text(label, 1, 4))
+    print("codes", " ".join("%x" % Atspi.Text.get_character_at_offset(label, i)
+                            for i in range(count)))
+    link = Atspi.Hypertext.get_link(label, 0)
+    print("link", link.get_uri(0), link.get_start_index(), link.get_end_index())
+    print("link-indexes", " ".join(str(Atspi.Hypertext.get_link_index(label, i))
+                                   for i in range(count)))
+    char = Atspi.Text.get_character_extents(label, 1, Atspi.CoordType.SCREEN)
+    print("offset-at-char-1", Atspi.Text.get_offset_at_point(
+        label, char.x + char.width // 2, char.y + char.height // 2, Atspi.CoordType.SCREEN))
+    return 0
+
+
 def main():
     app_name, title = sys.argv[1], sys.argv[2]
     label = wait_for_label(app_name, title)
     if label is None:
         print("no label found")
         return 1
+    if sys.argv[3:] == ["characters"]:
+        return read_characters(label)
     print("role", label.get_role_name())
     print("name", label.get_name())
     count = Atspi.Text.get_character_count(label)
