@@ -224,6 +224,13 @@ TEST(WidgetCoreTextMap, MapsBytesAndCharactersBothWays) {
     EXPECT_EQ(text.ByteOf(text.Length() + 5), static_cast<int>(text.Plain().size()));
     EXPECT_EQ(text.CharacterOf(-3), 0);
     EXPECT_EQ(core.PlainUtf8(), c.utf8) << c.markup;
+    // Every character but a break is painted, U+FFFD too, so has a box.
+    for (int i = 0; i < text.Length(); ++i) {
+      RECT box;
+      ASSERT_TRUE(core.CharacterBox(i, &box));
+      EXPECT_EQ(box.right > box.left, c.characters[static_cast<size_t>(i)] != U'\n')
+          << c.markup << " character " << i;
+    }
   }
 }
 
