@@ -6,6 +6,7 @@ namespace bench {
 namespace {
 
 constexpr std::size_t kTagEvery = 50;
+constexpr std::size_t kDenseTagEvery = 18;
 constexpr std::size_t kParagraphEvery = 500;
 
 // SplitMix64: fixed output on every platform and standard library, unlike
@@ -27,7 +28,7 @@ class Random {
   std::uint64_t m_state;
 };
 
-enum class Span { kNone, kBold, kItalic, kColour, kSize };
+enum class Span { kNone, kBold, kItalic, kColour, kSize, kLink };
 
 class Writer {
  public:
@@ -59,6 +60,10 @@ class Writer {
         // Ours: size 3 + 1 = 4, 1.125 x 10 pt = 11.25 pt; Pango counts 1/1024 pt.
         Tags("<font size=+1>", "<span size=\"11520\">", "<span style=\"font-size:11.25pt\">");
         break;
+      case Span::kLink:
+        // A link changes no style of ours; the peers get a span that changes none either.
+        Tags(std::string("<a href=\"https://example.com/") + (hex + 1) + "\">", "<span>", "<span>");
+        break;
       case Span::kNone:
         break;
     }
@@ -75,6 +80,9 @@ class Writer {
       case Span::kColour:
       case Span::kSize:
         Tags("</font>", "</span>", "</span>");
+        break;
+      case Span::kLink:
+        Tags("</a>", "</span>", "</span>");
         break;
       case Span::kNone:
         break;
@@ -115,6 +123,9 @@ Document Generate(std::size_t bytes, Shape shape, std::uint64_t seed) {
   std::size_t tagAt = 0;        // where the last tag began in doc.ours
   std::size_t paragraphAt = 0;  // where the current paragraph began
   bool paragraphStart = true;
+  const bool dense = shape == Shape::kDense;
+  const std::size_t tagEvery = dense ? kDenseTagEvery : kTagEvery;
+  const int kinds = dense ? 5 : 4;  // the dense shape has links too
 
   while (doc.ours.size() < bytes) {
     if (!paragraphStart) out.Text(" ");
@@ -127,7 +138,7 @@ Document Generate(std::size_t bytes, Shape shape, std::uint64_t seed) {
     out.Text(Word(random));
     paragraphStart = false;
 
-    if (shape == Shape::kParagraphs && doc.ours.size() - paragraphAt >= kParagraphEvery) {
+    if (shape != Shape::kOneParagraph && doc.ours.size() - paragraphAt >= kParagraphEvery) {
       // Spans end with their paragraph so that no format has to carry one across.
       out.Close(open);
       open = Span::kNone;
@@ -135,13 +146,13 @@ Document Generate(std::size_t bytes, Shape shape, std::uint64_t seed) {
       out.ParagraphBreak();
       paragraphAt = doc.ours.size();
       paragraphStart = true;
-    } else if (doc.ours.size() - tagAt >= kTagEvery) {
+    } else if (doc.ours.size() - tagAt >= tagEvery) {
       if (open != Span::kNone) {
         tagAt = doc.ours.size();
         out.Close(open);
         open = Span::kNone;
       } else {
-        pending = static_cast<Span>(random.Between(1, 4));
+        pending = static_cast<Span>(random.Between(1, kinds));
         pendingColour = static_cast<unsigned>(random.Next() & 0xFFFFFF);
       }
     }
@@ -151,7 +162,15 @@ Document Generate(std::size_t bytes, Shape shape, std::uint64_t seed) {
 }
 
 const char* ShapeName(Shape shape) {
-  return shape == Shape::kParagraphs ? "paragraphs" : "one-paragraph";
+  switch (shape) {
+    case Shape::kParagraphs:
+      return "paragraphs";
+    case Shape::kOneParagraph:
+      return "one-paragraph";
+    case Shape::kDense:
+      return "dense";
+  }
+  return "?";
 }
 
 }  // namespace bench
