@@ -30,7 +30,7 @@ const std::vector<Input>& Inputs() {
     const Size sizes[] = {
         {"1KB", 1 << 10}, {"10KB", 10 << 10}, {"100KB", 100 << 10}, {"1MB", 1 << 20}};
     std::vector<Input> all;
-    for (Shape shape : {Shape::kParagraphs, Shape::kOneParagraph}) {
+    for (Shape shape : {Shape::kParagraphs, Shape::kOneParagraph, Shape::kDense}) {
       for (const Size& size : sizes) {
         all.push_back(Input{size.label, shape, size.bytes, Generate(size.bytes, shape)});
       }
@@ -72,8 +72,7 @@ cairo_surface_t* TileImage() {
 std::string DumpPath(const char* engine, const Input& input) {
   const char* folder = std::getenv("TESSELLO_BENCH_PNG_DIR");
   if (!folder || !*folder || input.size > (10 << 10)) return std::string();
-  return std::string(folder) + "/" + engine + "-" + TextName(input) + "-" + input.label +
-         ".png";
+  return std::string(folder) + "/" + engine + "-" + TextName(input) + "-" + input.label + ".png";
 }
 
 cairo_surface_t* NewDumpImage() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "bench/bench_common.h"
@@ -151,6 +152,78 @@ void SampleCold(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * markup.GetLength());
 }
 
+// A laid-out 1 MB document in a window-sized picture, as a control that
+// scrolled into its middle holds it: the hovered link is the first piece of
+// a link placed in the middle of the text.
+struct Viewport {
+  static constexpr int kHeight = 600;
+
+  explicit Viewport(const Input& input)
+      : markup(input.doc.ours.substr(0, input.doc.ours.size() / 2) +
+               " <a href=\"https://example.com/\">hovered link</a> " +
+               input.doc.ours.substr(input.doc.ours.size() / 2)),
+        image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kColumn, kHeight),
+              cairo_surface_destroy),
+        context(cairo_create(image.get()), cairo_destroy),
+        cr(context.get()),
+        surface(cr, kColumn, kHeight, kDpi),
+        dc(&surface) {
+    const int height = painter.Layout(&dc, markup, BaseStyle(), kColumnRect, 0);
+    surface.Rebind(cr, kColumn, height);  // the context reaches the whole text
+    for (int i = 0; i < painter.m_arrLinks.GetSize() && !link; ++i) {
+      auto* run = static_cast<CTextRun*>(painter.m_arrLinks[i]);
+      if (run->m_strHref == "https://example.com/") link = run;
+    }
+    // The rows from the link's line on, shifted up onto the picture.
+    const int top = link ? link->m_rect.top : height / 2;
+    cairo_translate(cr, 0, -top);
+    view = RECT{0, top, kColumn, top + kHeight};
+  }
+  const CString markup;
+  // Declared before the surface that borrows them, so destroyed after it.
+  std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> image;
+  std::unique_ptr<cairo_t, void (*)(cairo_t*)> context;
+  cairo_t* cr;
+  CairoSurface surface;
+  CDC dc;
+  CMarkupPainter painter;
+  CTextRun* link = nullptr;
+  RECT view{};
+};
+
+// Background and text of a 400 x 600 view into the middle of the text.
+void ViewportPaint(benchmark::State& state, const Input* input) {
+  Viewport window(*input);
+  for (auto _ : state) {
+    window.surface.SetDeviceClip(&window.view);
+    window.dc.FillSolidRect(&window.view, RGB(240, 240, 240));
+    window.painter.Draw(&window.dc, kLinkHoverColour, 1);
+    cairo_surface_flush(window.image.get());
+  }
+  state.counters["runs"] = window.painter.m_arrRuns.GetSize();
+}
+
+// The pointer enters or leaves the link: the hover changes and what it
+// invalidated is repainted (background, then the text), as the control does.
+void HoverRepaint(benchmark::State& state, const Input* input) {
+  Viewport window(*input);
+  if (!window.link) {
+    state.SkipWithError("no link in the viewport");
+    return;
+  }
+  bool on = false;
+  for (auto _ : state) {
+    on = !on;
+    RECT changed{0, 0, 0, 0};
+    window.painter.UpdateHover(on ? window.link : nullptr, changed);
+    window.surface.SetDeviceClip(&changed);
+    window.dc.FillSolidRect(&changed, RGB(240, 240, 240));
+    window.painter.Draw(&window.dc, kLinkHoverColour, 1);
+    cairo_surface_flush(window.image.get());
+  }
+  state.counters["runs"] = window.painter.m_arrRuns.GetSize();
+}
+
 // The advances of Liberation Sans 10 pt regular, from our surface.
 std::vector<int> RegularAdvances() {
   CairoSurface surface(1, 1, kDpi);
@@ -237,6 +310,13 @@ void RegisterOurs() {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(Name("paint", "ours", input).c_str(), OursPaint, &input)
         ->Unit(benchmark::kMillisecond);
+  }
+  for (const Input& input : Inputs()) {
+    if (input.shape != Shape::kParagraphs || input.size != (1u << 20)) continue;
+    benchmark::RegisterBenchmark("viewport/ours/400x600/1MB", ViewportPaint, &input)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("hover/ours/one-link/1MB", HoverRepaint, &input)
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("sample/ours/warm", SampleWarm)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("sample/ours/cold", SampleCold)->Unit(benchmark::kMicrosecond);

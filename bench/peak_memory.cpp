@@ -1,7 +1,10 @@
-// tessello-bench-memory SHAPE: how much resident memory our layout of the
-// 1 MB document needs. Run once per shape in a fresh process, so that no
-// earlier work shares the heap; prints one JSON object.
+// tessello-bench-memory SHAPE [MB]: how much resident memory our layout of
+// the document of that many MB (1 by default) needs. Run once per shape and
+// size in a fresh process, so that no earlier work shares the heap; prints
+// one JSON object.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -38,9 +41,13 @@ bool ResetPeak() {
 
 int main(int argc, char** argv) {
   const long startKb = StatusKb("VmRSS");
-  const bool one = argc > 1 && std::strcmp(argv[1], "one-paragraph") == 0;
-  const bench::Shape shape = one ? bench::Shape::kOneParagraph : bench::Shape::kParagraphs;
-  const CString markup(bench::Generate(1 << 20, shape).ours);
+  bench::Shape shape = bench::Shape::kParagraphs;
+  for (bench::Shape known : {bench::Shape::kOneParagraph, bench::Shape::kDense}) {
+    if (argc > 1 && std::strcmp(argv[1], bench::ShapeName(known)) == 0) shape = known;
+  }
+  const long megabytes = argc > 2 ? std::max(1L, std::atol(argv[2])) : 1;
+  // The other three forms of the document are freed at once.
+  const CString markup(bench::Generate(static_cast<std::size_t>(megabytes) << 20, shape).ours);
 
   CTextStyle style;
   style.m_strFace = "Arial";
