@@ -16,14 +16,12 @@ FontSession::~FontSession() {
 }
 
 void FontSession::Use(CFont* font) {
-  CFont* previous = m_current;
+  // Deleted however selecting ends: a context that fails to record the
+  // selection may have made it already.
+  const std::unique_ptr<CFont> previous(m_current);
   m_current = font;
   CFont* replaced = m_dc->SelectObject(font);
-  if (!previous) {
-    m_saved = replaced;
-  } else {
-    delete previous;
-  }
+  if (!previous) m_saved = replaced;
 }
 
 SIZE Measure(CDC* dc, const char* text, int count) {
@@ -42,15 +40,18 @@ LONG Add(long long a, long long b) {
   return static_cast<LONG>(std::clamp<long long>(a + b, INT32_MIN, INT32_MAX));
 }
 
-void PlacePiece(CDC* dc, const CTextRun& run, CString text, int ascent, LineState& line,
+void PlacePiece(CDC* dc, const CTextRun& run, SharedText text, int ascent, LineState& line,
                 CObArray& placed, CObArray* links) {
-  const SIZE size = Measure(dc, text, text.GetLength());
-  auto piece = std::make_unique<CTextRun>(run, std::move(text));
+  const SIZE size = Measure(dc, text.Bytes(), text.GetLength());
+  // Owned until the array holds it, so that a failed append leaks nothing.
+  std::unique_ptr<CTextRun> heapPiece;
+  CTextRun* piece = NewRun(line.pool, run, std::move(text));
+  if (!line.pool) heapPiece.reset(piece);
   piece->m_rect = RECT{line.x, line.y, Add(line.x, size.cx), Add(line.y, size.cy)};
   piece->m_nAscent = ascent;
   piece->m_nLine = line.lineId;
-  placed.SetAtGrow(placed.GetSize(), piece.get());
-  CTextRun* owned = piece.release();
+  placed.SetAtGrow(placed.GetSize(), piece);
+  CTextRun* owned = heapPiece ? heapPiece.release() : piece;
   if (links && !owned->m_strHref.IsEmpty()) links->SetAtGrow(links->GetSize(), owned);
   line.x = Add(line.x, size.cx);
   line.lineAscent = std::max(line.lineAscent, ascent);
@@ -59,7 +60,7 @@ void PlacePiece(CDC* dc, const CTextRun& run, CString text, int ascent, LineStat
 void EndLine(CDC* dc, CObArray& placed, const RECT& rect, LineState& line) {
   AlignBaseline(placed, line.lineAscent, line.lineStart);
   line.lineAscent = 0;
-  NextLine(dc, placed, line.lineStart, line.y, line.lineId);
+  NextLine(dc, placed, line.lineStart, line.y, line.lineId, line.pool);
   line.x = rect.left;
 }
 
@@ -85,14 +86,6 @@ CTextRun* RunAt(const CObArray& array, int index) {
 // Surfaces saturate extents at the 32-bit limit; running sums do the same so
 // that every comparison comes out as it would on a measured extent.
 long long Saturated(long long width) { return std::min<long long>(width, INT32_MAX); }
-
-// What the font of a style depends on: runs that agree on it get the same
-// font from the context, so they share its advances and ascent.
-bool SameFont(const CTextStyle& a, const CTextStyle& b) {
-  return a.m_dPointSize == b.m_dPointSize && a.m_bBold == b.m_bBold && a.m_bItalic == b.m_bItalic &&
-         a.m_bUnderline == b.m_bUnderline && (a.m_nCharSet & 0xFF) == (b.m_nCharSet & 0xFF) &&
-         a.m_strFace == b.m_strFace;
-}
 
 // The advances of a font's 256 bytes and its ascent.
 struct FontMetrics {
@@ -234,8 +227,7 @@ void LayoutSegment(CDC* dc, const CTextRun& run, const Text& text, int begin, in
       fit.end = BreakBetweenCharacters(text, begin, end, space);
     }
     if (fit.end > begin) {
-      PlacePiece(dc, run, CString(text.Bytes() + begin, fit.end - begin), ascent, line, placed,
-                 links);
+      PlacePiece(dc, run, run.m_strText.Mid(begin, fit.end - begin), ascent, line, placed, links);
       begin = fit.end;
     }
     if (fit.wrapped) {
@@ -290,15 +282,17 @@ void AlignBaseline(CObArray& placed, int lineAscent, int first) {
   }
 }
 
-void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId) {
+void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, RunPool* pool) {
   if (lineStart == placed.GetSize()) {
     const SIZE size = Measure(dc, " ", 1);
-    auto placeholder = std::make_unique<CTextRun>();
-    placeholder->m_strText = " ";
+    static const SharedText blank(" ");  // one text for every placeholder
+    std::unique_ptr<CTextRun> heapPlaceholder;
+    CTextRun* placeholder = NewRun(pool, CTextRun(), blank);
+    if (!pool) heapPlaceholder.reset(placeholder);
     placeholder->m_rect = RECT{0, y, size.cx, Add(y, size.cy)};
     placeholder->m_nLine = lineId;
-    placed.SetAtGrow(placed.GetSize(), placeholder.get());
-    placeholder.release();
+    placed.SetAtGrow(placed.GetSize(), placeholder);
+    heapPlaceholder.release();
     y = Add(Add(y, size.cy), 1);
   } else {
     int lowest = y;
@@ -310,31 +304,80 @@ void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId) {
   lineStart = placed.GetSize();
 }
 
-// Each stretch of a run's text between break markers is laid out in the
-// run's style with a font of its own, as if the run had been cut there; the
-// stretch behind the last marker only when it is not empty.
-void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CObArray* links) {
-  FontSession fonts(dc);
-  LineState line{rect.left, rect.top};
+bool SameFont(const CTextStyle& a, const CTextStyle& b) {
+  return a.m_dPointSize == b.m_dPointSize && a.m_bBold == b.m_bBold && a.m_bItalic == b.m_bItalic &&
+         a.m_bUnderline == b.m_bUnderline && (a.m_nCharSet & 0xFF) == (b.m_nCharSet & 0xFF) &&
+         a.m_strFace == b.m_strFace;
+}
+
+struct LineLayout::State {
+  State(CDC* context, CObArray& pieces, const RECT& area, CObArray* linkPieces, RunPool* pool)
+      : dc(context),
+        placed(pieces),
+        rect(area),
+        links(linkPieces),
+        fonts(context),
+        line{area.left, area.top} {
+    line.pool = pool;
+  }
+
+  // A new font only when the style's font differs from the selected one:
+  // runs of one style share one style object, so mostly not even the
+  // styles need comparing.
+  void UseFontOf(const SharedStyle& style) {
+    if (font && style.SameAs(fontStyle)) return;
+    if (!font || !SameFont(*style, *fontStyle)) {
+      fonts.Use(style->CreateFont(dc));
+      font = &metrics.For(dc, *style);
+    }
+    fontStyle = style;
+  }
+
+  CDC* dc;
+  CObArray& placed;
+  const RECT rect;
+  CObArray* links;
+  FontSession fonts;
+  LineState line;
   FontMetricsCache metrics;
   ClusterTables tables;
-  for (int i = 0; i < runs.GetSize(); ++i) {
-    const CTextRun& run = *RunAt(runs, i);
-    const std::string& text = run.m_strText.str();
-    size_t begin = 0;
-    for (;;) {
-      const size_t marker = text.find("\r\n", begin);
-      const bool broken = marker != std::string::npos;
-      const size_t end = broken ? marker : text.size();
-      if (!broken && begin > 0 && begin == end) break;
-      fonts.Use(run.m_style.CreateFont(dc));
-      LayoutStretch(dc, run, text.data(), static_cast<int>(begin), static_cast<int>(end), rect,
-                    metrics.For(dc, run.m_style), tables, line, placed, links);
-      if (!broken) break;
-      EndLine(dc, placed, rect, line);
-      ++line.lineId;
-      begin = marker + 2;
-    }
+  const FontMetrics* font = nullptr;  // of the selected font
+  SharedStyle fontStyle;              // the style it was made for
+};
+
+LineLayout::LineLayout(CDC* dc, CObArray& placed, const RECT& rect, CObArray* links, RunPool* pool)
+    : m_state(std::make_unique<State>(dc, placed, rect, links, pool)) {}
+
+LineLayout::~LineLayout() = default;
+
+// Each stretch of a run's text between break markers is laid out in the
+// run's style, as if the run had been cut there; the stretch behind the last
+// marker only when it is not empty.
+void LineLayout::Add(const CTextRun& run) {
+  State& s = *m_state;
+  const SharedText& text = run.m_strText;
+  int begin = 0;
+  for (;;) {
+    const int marker = text.Find("\r\n", begin);
+    const bool broken = marker >= 0;
+    const int end = broken ? marker : text.GetLength();
+    if (!broken && begin > 0 && begin == end) break;
+    s.UseFontOf(run.m_style);
+    LayoutStretch(s.dc, run, text.Bytes(), begin, end, s.rect, *s.font, s.tables, s.line, s.placed,
+                  s.links);
+    if (!broken) break;
+    EndLine(s.dc, s.placed, s.rect, s.line);
+    ++s.line.lineId;
+    begin = marker + 2;
   }
-  AlignBaseline(placed, line.lineAscent, line.lineStart);
+}
+
+void LineLayout::Finish() {
+  AlignBaseline(m_state->placed, m_state->line.lineAscent, m_state->line.lineStart);
+}
+
+void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CObArray* links) {
+  LineLayout layout(dc, placed, rect, links);
+  for (int i = 0; i < runs.GetSize(); ++i) layout.Add(*RunAt(runs, i));
+  layout.Finish();
 }

@@ -6,6 +6,8 @@
 // vertical centring come afterwards. Measures only through the device context.
 #pragma once
 
+#include <memory>
+
 #include "engine/line_breaks.h"
 #include "engine/text_run.h"
 #include "platform/core/cstring.h"
@@ -17,6 +19,28 @@
 // only read. The context gets its font back at the end, also when an
 // allocation fails part way. Time is linear in the length of the text.
 void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CObArray* links);
+
+// The same layout for runs that come one at a time, as the tokenizer makes
+// them: each is placed when added, Finish aligns the last line. With a pool
+// the pieces live there and `placed` only borrows them.
+class LineLayout {
+ public:
+  LineLayout(CDC* dc, CObArray& placed, const RECT& rect, CObArray* links, RunPool* pool = nullptr);
+  LineLayout(const LineLayout&) = delete;
+  LineLayout& operator=(const LineLayout&) = delete;
+  ~LineLayout();  // puts the context's own font back
+
+  void Add(const CTextRun& run);
+  void Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> m_state;
+};
+
+// What the font of a style depends on: styles that agree on it get the same
+// font from the context, with the same advances and ascent.
+bool SameFont(const CTextStyle& a, const CTextStyle& b);
 
 using line_breaks::IsWordLetter;
 
@@ -31,7 +55,8 @@ void TrimLastWord(CString& candidate);
 // line's top plus `lineAscent`.
 void AlignBaseline(CObArray& placed, int lineAscent, int first);
 
-// Ends a line: an empty one gets a placeholder " " in the selected font; y
-// moves one unit below the line's lowest bottom; the next line starts at the
-// placed array's end.
-void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId);
+// Ends a line: an empty one gets a placeholder " " in the selected font (from
+// the pool when given); y moves one unit below the line's lowest bottom; the
+// next line starts at the placed array's end.
+void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId,
+              RunPool* pool = nullptr);

@@ -15,6 +15,7 @@ struct LineState {
   int lineStart = 0;   // index in the placed array of the line's first piece
   int lineAscent = 0;  // the largest ascent on the line so far
   int lineId = 0;
+  RunPool* pool = nullptr;  // where new pieces go; null: one heap object each
 };
 
 // Owns the font of the run being laid out and puts the context's own font
@@ -42,7 +43,7 @@ LONG Add(long long a, long long b);
 // Appends a copy of the run holding `text` at the line's x and y, and to the
 // links too when it is one; advances x and the line's ascent. `ascent` is
 // that of the selected font.
-void PlacePiece(CDC* dc, const CTextRun& run, CString text, int ascent, LineState& line,
+void PlacePiece(CDC* dc, const CTextRun& run, SharedText text, int ascent, LineState& line,
                 CObArray& placed, CObArray* links);
 // Aligns the line's baselines and starts the next line at the left edge.
 void EndLine(CDC* dc, CObArray& placed, const RECT& rect, LineState& line);

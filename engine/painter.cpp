@@ -1,6 +1,9 @@
 #include "engine/painter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/line_layout.h"
 #include "engine/tokenizer.h"
@@ -10,12 +13,6 @@ namespace {
 CTextRun* RunAt(const CObArray& array, int index) {
   return static_cast<CTextRun*>(array.GetAt(index));
 }
-
-// Deletes the tokenizer's runs however the layout ends.
-struct RunListOwner {
-  CObArray runs;
-  ~RunListOwner() { ClearObArray(runs); }
-};
 
 int LowestBottom(const CObArray& runs) {
   int lowest = 0;
@@ -40,7 +37,8 @@ int LineShift(const CObArray& runs, int first, int rightLimit) {
   return static_cast<int>(align == 1 ? space / 2 : space - 1);
 }
 
-// Selects fonts and text colours run after run and puts the context's own back at the end.
+// Selects fonts and text colours run after run, each only when it changes,
+// and puts the context's own back at the end.
 class PaintSession {
  public:
   explicit PaintSession(CDC* dc) : m_dc(dc) {}
@@ -53,37 +51,97 @@ class PaintSession {
     delete m_current;
   }
 
-  void Use(CFont* font, COLORREF colour) {
-    CFont* previous = m_current;
-    m_current = font;
-    CFont* replaced = m_dc->SelectObject(font);
+  void Use(const CTextStyle& style) {
     if (!m_started) {
+      SelectFont(style);
       m_started = true;
-      m_savedFont = replaced;
-      m_savedColour = m_dc->SetTextColor(colour);
-      return;
+      m_savedColour = m_dc->SetTextColor(style.m_clrText);
+    } else {
+      if (!SameFont(style, m_style)) SelectFont(style);
+      if (style.m_clrText != m_style.m_clrText) m_dc->SetTextColor(style.m_clrText);
     }
-    delete previous;
-    m_dc->SetTextColor(colour);
+    m_style = style;
   }
 
  private:
+  void SelectFont(const CTextStyle& style) {
+    CFont* font = style.CreateFont(m_dc);
+    // Deleted however selecting ends, as in line layout's font session.
+    const std::unique_ptr<CFont> previous(m_current);
+    m_current = font;
+    CFont* replaced = m_dc->SelectObject(font);
+    if (!previous) m_savedFont = replaced;
+  }
+
   CDC* m_dc;
   bool m_started = false;
   CFont* m_savedFont = nullptr;
   COLORREF m_savedColour = 0;
   CFont* m_current = nullptr;
+  CTextStyle m_style;  // of the selected font and colour
 };
+
+// A run's style as painted: a hovered link in the hover colour.
+CTextStyle PaintedStyle(const CTextRun& run, COLORREF hoverColour, BYTE hoverUnderline) {
+  CTextStyle style = *run.m_style;
+  if (run.m_bHover) {
+    style.m_clrText = hoverColour;
+    style.m_bUnderline = hoverUnderline;
+  }
+  return style;
+}
+
+// The first and one past the last piece of the line that holds piece i.
+RunRange LineAround(const CObArray& runs, int i) {
+  const int line = RunAt(runs, i)->m_nLine;
+  RunRange range{i, i + 1};
+  while (range.first > 0 && RunAt(runs, range.first - 1)->m_nLine == line) --range.first;
+  while (range.end < runs.GetSize() && RunAt(runs, range.end)->m_nLine == line) ++range.end;
+  return range;
+}
+
+// The lowest bottom and the highest top of the line that holds piece i.
+int LineBottom(const CObArray& runs, int i) {
+  const RunRange line = LineAround(runs, i);
+  int bottom = INT32_MIN;
+  for (int k = line.first; k < line.end; ++k)
+    bottom = std::max(bottom, RunAt(runs, k)->m_rect.bottom);
+  return bottom;
+}
+
+int LineTop(const CObArray& runs, int i) {
+  const RunRange line = LineAround(runs, i);
+  int top = INT32_MAX;
+  for (int k = line.first; k < line.end; ++k) top = std::min(top, RunAt(runs, k)->m_rect.top);
+  return top;
+}
+
+// The first piece for which `past` holds; `past` is false for whole lines
+// and then true for whole lines.
+template <class Past>
+int FirstPast(const CObArray& runs, Past past) {
+  int low = 0, high = runs.GetSize();
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (past(middle)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
 
 }  // namespace
 
-CMarkupPainter::~CMarkupPainter() { ClearObArray(m_arrRuns); }
+CMarkupPainter::~CMarkupPainter() = default;
 
 int CMarkupPainter::Layout(CDC* dc, const CString& markup, const CTextStyle& defaultStyle,
                            const RECT& rect, int defaultAlign) {
-  ClearObArray(m_arrRuns);
+  m_arrRuns.SetSize(0, -1);
   m_arrLinks.SetSize(0, -1);
-  return LayoutMarkup(dc, markup, defaultStyle, rect, defaultAlign, m_arrRuns, m_arrLinks);
+  m_pool.Clear();
+  return LayoutMarkup(dc, markup, defaultStyle, rect, defaultAlign, m_arrRuns, m_arrLinks, &m_pool);
 }
 
 void CMarkupPainter::Draw(CDC* dc, COLORREF hoverColour, BYTE hoverUnderline) {
@@ -99,25 +157,39 @@ bool CMarkupPainter::HitTest(POINT point, CTextRun*& run) const {
 }
 
 bool CMarkupPainter::UpdateHover(CTextRun* hot, RECT& changed) {
+  std::vector<RECT> rectangles;
+  if (!UpdateHover(hot, rectangles)) return false;
+  for (const RECT& rectangle : rectangles) UnionRect(&changed, &changed, &rectangle);
+  return true;
+}
+
+bool CMarkupPainter::UpdateHover(CTextRun* hot, std::vector<RECT>& changed) {
   bool anyChanged = false;
   for (int i = 0; i < m_arrLinks.GetSize(); ++i) {
     CTextRun* run = RunAt(m_arrLinks, i);
     const bool shouldHover = run == hot;
     if (shouldHover == (run->m_bHover != 0)) continue;
     run->m_bHover = shouldHover ? 1 : 0;
-    UnionRect(&changed, &changed, &run->m_rect);
+    changed.push_back(run->m_rect);
     anyChanged = true;
   }
   return anyChanged;
 }
 
+// The tokenizer's runs are laid out as they come, so that they never all
+// exist at once.
 int LayoutMarkup(CDC* dc, const CString& markup, const CTextStyle& defaultStyle, const RECT& rect,
-                 int defaultAlign, CObArray& placed, CObArray& links) {
-  RunListOwner tokens;
-  Tokenize(markup, defaultStyle, tokens.runs, defaultAlign);
-  if (tokens.runs.GetSize() == 0) return 0;
-  LayoutLines(dc, tokens.runs, placed, rect, &links);
-  ClearObArray(tokens.runs);
+                 int defaultAlign, CObArray& placed, CObArray& links, RunPool* pool) {
+  {
+    int runs = 0;
+    LineLayout layout(dc, placed, rect, &links, pool);
+    TokenizeRuns(markup, defaultStyle, defaultAlign, [&](const CTextRun& run) {
+      layout.Add(run);
+      ++runs;
+    });
+    if (runs == 0) return 0;
+    layout.Finish();
+  }
 
   const int lowest = LowestBottom(placed);
   const long long height = static_cast<long long>(rect.bottom) - rect.top;
@@ -139,19 +211,30 @@ void AlignLines(CObArray& runs, int dy, int rightLimit) {
   }
 }
 
+RunRange RunsInRows(const CObArray& runs, int top, int bottom) {
+  const int first = FirstPast(runs, [&](int i) { return LineBottom(runs, i) > top; });
+  const int end = FirstPast(runs, [&](int i) { return LineTop(runs, i) >= bottom; });
+  return RunRange{first, std::max(first, end)};
+}
+
 void DrawRuns(CDC* dc, CObArray& runs, COLORREF hoverColour, BYTE hoverUnderline) {
   dc->SetBkMode(TRANSPARENT);
   if (runs.GetSize() == 0) return;
+  RECT clip;
+  dc->GetClipBox(&clip);
+  const RunRange visible = RunsInRows(runs, clip.top, clip.bottom);
   PaintSession session(dc);
-  for (int i = 0; i < runs.GetSize(); ++i) {
+  const CTextRun* previous = nullptr;
+  for (int i = visible.first; i < visible.end; ++i) {
     CTextRun* run = RunAt(runs, i);
-    CTextStyle style = run->m_style;
-    if (run->m_bHover) {
-      style.m_clrText = hoverColour;
-      style.m_bUnderline = hoverUnderline;
+    // Runs of one style share its object: only a change can change the font.
+    if (!previous || !run->m_style.SameAs(previous->m_style) ||
+        run->m_bHover != previous->m_bHover) {
+      session.Use(PaintedStyle(*run, hoverColour, hoverUnderline));
     }
-    session.Use(style.CreateFont(dc), style.m_clrText);
     RECT rect = run->m_rect;
-    dc->DrawText(run->m_strText, run->m_strText.GetLength(), &rect, DT_SINGLELINE | DT_NOPREFIX);
+    dc->DrawText(run->m_strText.Bytes(), run->m_strText.GetLength(), &rect,
+                 DT_SINGLELINE | DT_NOPREFIX);
+    previous = run;
   }
 }

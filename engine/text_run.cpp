@@ -2,19 +2,29 @@
 
 #include <utility>
 
-CTextRun::CTextRun() : m_rect{0, 0, 0, 0}, m_nAscent(0), m_nAlign(0), m_nLine(0), m_bHover(0) {}
+CTextStyle& SharedStyle::Edit() {
+  if (m_style.IsNull()) m_style = Shared<CTextStyle>(Default());
+  return m_style.Edit();
+}
+
+const CTextStyle& SharedStyle::Default() {
+  static const CTextStyle style;
+  return style;
+}
+
+CTextRun::CTextRun() : m_rect{0, 0, 0, 0}, m_nAscent(0), m_nLine(0), m_nAlign(0), m_bHover(0) {}
 
 CTextRun::CTextRun(const CTextRun& other) : CTextRun(other, other.m_strText) {}
 
-CTextRun::CTextRun(const CTextRun& other, CString text)
+CTextRun::CTextRun(const CTextRun& other, SharedText text)
     : CObject(other),
       m_strText(std::move(text)),
       m_style(other.m_style),
+      m_strHref(other.m_strHref),
       m_rect(other.m_rect),
       m_nAscent(other.m_nAscent),
-      m_nAlign(other.m_nAlign),
       m_nLine(other.m_nLine),
-      m_strHref(other.m_strHref),
+      m_nAlign(other.m_nAlign),
       m_bHover(other.m_bHover) {}
 
 CTextRun::~CTextRun() = default;
@@ -26,4 +36,14 @@ bool SameLink(const CTextRun& before, const CTextRun& after) {
 void ClearObArray(CObArray& array) {
   for (int i = 0; i < array.GetSize(); ++i) delete array.GetAt(i);
   array.SetSize(0, -1);
+}
+
+CTextRun* RunPool::Add(const CTextRun& run, SharedText text) {
+  return &m_runs.emplace_back(run, std::move(text));
+}
+
+CTextRun* RunPool::AddEmpty() { return &m_runs.emplace_back(); }
+
+CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText text) {
+  return pool ? pool->Add(run, std::move(text)) : new CTextRun(run, std::move(text));
 }

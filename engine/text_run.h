@@ -1,28 +1,53 @@
 // A piece of text in one style: the record that the tokenizer emits and that
-// line layout places. ClearObArray deletes the records an array holds.
+// line layout places, its shared style, and the pool a layout keeps its
+// pieces in. ClearObArray deletes the records an array holds.
 #pragma once
 
+#include <deque>
+
+#include "engine/shared_text.h"
 #include "engine/text_style.h"
 #include "platform/core/object.h"
 #include "platform/core/rect.h"
+
+// A style that the runs of one style share: the tokenizer makes one for
+// each style it meets, and every run and piece in it points there. Reads as
+// the style itself; Edit gives a style of this holder's own to change.
+class SharedStyle {
+ public:
+  SharedStyle() = default;                                  // the default CTextStyle
+  SharedStyle(const CTextStyle& style) : m_style(style) {}  // NOLINT: stands for the style
+
+  const CTextStyle& Get() const { return m_style.IsNull() ? Default() : m_style.Get(); }
+  const CTextStyle& operator*() const { return Get(); }
+  const CTextStyle* operator->() const { return &Get(); }
+  operator const CTextStyle&() const { return Get(); }  // NOLINT
+  CTextStyle& Edit();
+  // One style object, so one font: cheaper than comparing the styles.
+  bool SameAs(const SharedStyle& other) const { return m_style.SameAs(other.m_style); }
+
+ private:
+  static const CTextStyle& Default();
+  Shared<CTextStyle> m_style;
+};
 
 class CTextRun : public CObject {
  public:
   CTextRun();
   CTextRun(const CTextRun& other);
   // A copy of every field but the text, which is `text` instead: a piece of
-  // a long run costs its own length, not the run's.
-  CTextRun(const CTextRun& other, CString text);
+  // a run holds a slice of the run's text.
+  CTextRun(const CTextRun& other, SharedText text);
   CTextRun& operator=(const CTextRun& other) = delete;
   ~CTextRun() override;
 
-  CString m_strText;
-  CTextStyle m_style;
+  SharedText m_strText;
+  SharedStyle m_style;
+  SharedText m_strHref;  // non-empty: the run is a link
   RECT m_rect;
   int m_nAscent;
-  WORD m_nAlign;  // 0 left, 1 centre, 2 right
   int m_nLine;
-  CString m_strHref;  // non-empty: the run is a link
+  WORD m_nAlign;  // 0 left, 1 centre, 2 right
   BYTE m_bHover;
 };
 
@@ -32,3 +57,19 @@ bool SameLink(const CTextRun& before, const CTextRun& after);
 
 // Deletes every non-null element through its virtual destructor, then empties the array.
 void ClearObArray(CObArray& array);
+
+// Runs kept side by side in blocks instead of one heap object each; arrays
+// that list them only borrow them. A run stays where it is until Clear.
+class RunPool {
+ public:
+  CTextRun* Add(const CTextRun& run, SharedText text);
+  CTextRun* AddEmpty();
+  void Clear() { m_runs.clear(); }
+
+ private:
+  std::deque<CTextRun> m_runs;
+};
+
+// A copy of `run` holding `text`: from the pool when there is one, else a
+// heap object that the array's owner deletes.
+CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText text);

@@ -1,7 +1,9 @@
 #include "engine/tokenizer.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/entities.h"
 #include "engine/tags.h"
@@ -13,8 +15,7 @@ namespace {
 // search may as well go on from there: one pass, with the same result. The
 // '&' that an entity leaves behind is put back in front of the rest of the text,
 // where it starts a new entity when a ';' follows it somewhere.
-CString DecodeEntities(const CString& source) {
-  std::string text = source.str();
+std::string DecodeEntities(std::string text) {
   std::string decoded;
   decoded.reserve(text.size());
   size_t from = 0;
@@ -33,7 +34,7 @@ CString DecodeEntities(const CString& source) {
     }
   }
   decoded.append(text, from, std::string::npos);
-  return CString(decoded);
+  return decoded;
 }
 
 // Frees the style copies of font tags left open, however tokenizing ends.
@@ -42,23 +43,76 @@ struct FontStack {
   ~FontStack() { ClearObArray(entries); }
 };
 
+// The shared styles met last: text goes back and forth between a handful of
+// styles, so a new run's style is mostly one of these.
+class StyleCache {
+ public:
+  SharedStyle For(const CTextStyle& style) {
+    for (const SharedStyle& known : m_recent) {
+      if (*known == style) return known;
+    }
+    if (m_recent.size() == kKept) m_recent.erase(m_recent.begin());
+    m_recent.emplace_back(style);
+    return m_recent.back();
+  }
+
+ private:
+  static constexpr size_t kKept = 8;
+  std::vector<SharedStyle> m_recent;
+};
+
+// Makes the runs: their text goes into the one buffer, decoded; their style
+// and target are shared with the runs before them while they stay the same.
+class RunWriter {
+ public:
+  RunWriter(size_t expected, const std::function<void(const CTextRun&)>& take)
+      : m_text(expected), m_take(take) {}
+
+  // The run of text[0, count) unless that is empty; returns whether it was not.
+  bool Emit(const char* text, size_t count, const CTextStyle& style, WORD align,
+            const CString& href) {
+    if (count == 0) return false;
+    m_run.m_strText = std::memchr(text, '&', count)
+                          ? Append(DecodeEntities(std::string(text, count)))
+                          : m_text.Append(text, count);
+    if (*m_run.m_style != style) m_run.m_style = m_styles.For(style);
+    if (m_run.m_strHref != href) m_run.m_strHref = Append(href.str());
+    m_run.m_nAlign = align;
+    m_take(m_run);
+    return true;
+  }
+
+ private:
+  SharedText Append(const std::string& text) { return m_text.Append(text.data(), text.size()); }
+
+  TextBuffer m_text;
+  StyleCache m_styles;
+  CTextRun m_run;  // the fields the next run shares with the last
+  const std::function<void(const CTextRun&)>& m_take;
+};
+
+void AddCopy(CObArray& runs, const CTextRun& run) {
+  auto copy = std::make_unique<CTextRun>(run);
+  runs.Add(copy.get());
+  copy.release();
+}
+
 }  // namespace
 
 bool EmitRun(CObArray& runs, const CString& text, const CTextStyle& style, WORD align,
              const CString& href) {
-  if (text.IsEmpty()) return false;
-  auto run = std::make_unique<CTextRun>();
-  run->m_strText = text.Find('&') < 0 ? text : DecodeEntities(text);
-  run->m_style = style;
-  run->m_nAlign = align;
-  run->m_strHref = href;
-  runs.Add(run.get());
-  run.release();
-  return true;
+  const std::function<void(const CTextRun&)> add = [&runs](const CTextRun& run) {
+    AddCopy(runs, run);
+  };
+  RunWriter writer(static_cast<size_t>(text.GetLength()), add);
+  return writer.Emit(text, static_cast<size_t>(text.GetLength()), style, align, href);
 }
 
-void Tokenize(const CString& markup, const CTextStyle& defaultStyle, CObArray& runs,
-              int defaultAlign) {
+void TokenizeRuns(const CString& markup, const CTextStyle& defaultStyle, int defaultAlign,
+                  const std::function<void(const CTextRun&)>& take) {
+  // Room for the whole markup: the decoded text between tags is mostly shorter.
+  RunWriter writer(static_cast<size_t>(markup.GetLength()), take);
+  const char* bytes = markup;
   // The remaining markup is markup from rest on; a position instead of a cut
   // copy keeps long markup linear.
   int rest = 0;
@@ -74,16 +128,23 @@ void Tokenize(const CString& markup, const CTextStyle& defaultStyle, CObArray& r
     if (open < 0) break;
     const int close = markup.Find('>', open);
     if (close < 0) break;  // an unterminated tag stays text
-    if (EmitRun(runs, markup.Mid(rest, open - rest), style, align, href)) paragraphStart = false;
+    const size_t before = static_cast<size_t>(open - rest);
+    if (writer.Emit(bytes + rest, before, style, align, href)) paragraphStart = false;
     CString tag = markup.Mid(open + 1, close - open - 1);
     lineBreak = false;
     HandleTag(tag, style, fontStack.entries, lineBreak, align, defaultAlign, paragraphStart, href);
     rest = close + 1;
     // The break run carries the state the tag has just left.
     if (lineBreak) {
-      EmitRun(runs, "\r\n", style, align, href);
+      writer.Emit("\r\n", 2, style, align, href);
       paragraphStart = true;
     }
   }
-  EmitRun(runs, markup.Mid(rest), style, align, href);
+  writer.Emit(bytes + rest, static_cast<size_t>(markup.GetLength() - rest), style, align, href);
+}
+
+void Tokenize(const CString& markup, const CTextStyle& defaultStyle, CObArray& runs,
+              int defaultAlign) {
+  TokenizeRuns(markup, defaultStyle, defaultAlign,
+               [&runs](const CTextRun& run) { AddCopy(runs, run); });
 }

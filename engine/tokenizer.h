@@ -1,18 +1,25 @@
 // The markup tokenizer: splits markup at tags into styled text runs, decodes
 // the character entities in the text between tags (entities.h), and leaves the
 // meaning of every tag to the tag interpreter. Keeps no state between calls.
-// Depends on the platform core and the engine's records only, never on
-// drawing, window, GTK or cairo headers.
+// The runs of one markup share one buffer of text, and each style they use
+// is made once. Depends on the platform core and the engine's records only,
+// never on drawing, window, GTK or cairo headers.
 #pragma once
+
+#include <functional>
 
 #include "engine/text_run.h"
 #include "engine/text_style.h"
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
 
+// Gives each run of the markup, in order, to `take`, which copies what it
+// keeps. A tag that asks for a line break yields a run whose text is "\r\n".
+void TokenizeRuns(const CString& markup, const CTextStyle& defaultStyle, int defaultAlign,
+                  const std::function<void(const CTextRun&)>& take);
+
 // Appends the runs of the markup, in order, to runs (which is not emptied
 // first); ownership of the new CTextRun objects passes to the array's owner.
-// A tag that asks for a line break yields a run whose text is "\r\n".
 void Tokenize(const CString& markup, const CTextStyle& defaultStyle, CObArray& runs,
               int defaultAlign);
 

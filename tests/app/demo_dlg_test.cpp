@@ -136,7 +136,7 @@ TEST_F(DemoDlgTest, InitialisationFillsTheBoxMenuIconsAndHandsTheMarkupOver) {
     EXPECT_TRUE(dialog.m_ctlMarkup.m_bLaidOut);
     ASSERT_GT(dialog.m_ctlMarkup.m_painter.m_arrLinks.GetSize(), 0);
     const auto& link = *static_cast<CTextRun*>(dialog.m_ctlMarkup.m_painter.m_arrLinks[0]);
-    EXPECT_STREQ(link.m_strHref, "www.example.com");
+    EXPECT_EQ(link.m_strHref, "www.example.com");
   });
   EXPECT_TRUE(ran);
   EXPECT_EQ(dialog.m_ctlMarkup.m_hWnd, nullptr);
@@ -174,8 +174,8 @@ TEST_F(DemoDlgTest, RepaintPullsTheEditedSourceIntoTheControl) {
     host->PaintPending();
     const CObArray& runs = dialog.m_ctlMarkup.m_painter.m_arrRuns;
     ASSERT_GE(runs.GetSize(), 2);
-    EXPECT_STREQ(static_cast<CTextRun*>(runs[0])->m_strText, "new");
-    EXPECT_TRUE(static_cast<CTextRun*>(runs[0])->m_style.m_bBold);
+    EXPECT_EQ(static_cast<CTextRun*>(runs[0])->m_strText, "new");
+    EXPECT_TRUE(static_cast<CTextRun*>(runs[0])->m_style->m_bBold);
     // The typed line break ends the first line.
     EXPECT_EQ(static_cast<CTextRun*>(runs[runs.GetSize() - 1])->m_nLine, 1);
   });

@@ -486,7 +486,7 @@ TEST(LauncherClick, AClickOnALinkOpensItsTargetAClickElsewhereNothing) {
       auto linkTo = [&](const char* target) {
         for (int i = 0; i < control.m_painter.m_arrLinks.GetSize(); ++i) {
           auto* run = static_cast<CTextRun*>(control.m_painter.m_arrLinks[i]);
-          if (std::strcmp(run->m_strHref, target) == 0) return run->m_rect;
+          if (run->m_strHref == target) return run->m_rect;
         }
         return RECT{};
       };

@@ -84,7 +84,7 @@ class LinkAccessTest : public ::testing::Test {
   std::vector<RECT> PiecesOf(const char* target) const {
     std::vector<RECT> pieces;
     for (int i = 0; i < control->m_painter.m_arrLinks.GetSize(); ++i) {
-      if (std::strcmp(Link(i).m_strHref, target) == 0) pieces.push_back(Link(i).m_rect);
+      if (Link(i).m_strHref == target) pieces.push_back(Link(i).m_rect);
     }
     return pieces;
   }

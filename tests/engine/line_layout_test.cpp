@@ -23,7 +23,7 @@ class LineLayoutTest : public ::testing::Test {
   CTextRun& Add(const char* text, double points = 10.0, const char* href = "") {
     auto* run = new CTextRun;
     run->m_strText = text;
-    run->m_style.m_dPointSize = points;
+    run->m_style.Edit().m_dPointSize = points;
     run->m_strHref = href;
     runs.Add(run);
     return *run;
@@ -160,7 +160,7 @@ TEST_F(LineLayoutTest, BreakMarkersAtStartMiddleAndEnd) {
             "2 [12,34,24,50] 13 'gh'\n"
             "3 [0,51,9,67] 13 'ij'\n");
   EXPECT_EQ(runs.GetSize(), 4);  // the run list is only read
-  EXPECT_STREQ(static_cast<CTextRun*>(runs[1])->m_strText, "cd\r\nef");
+  EXPECT_EQ(static_cast<CTextRun*>(runs[1])->m_strText, "cd\r\nef");
 }
 
 TEST_F(LineLayoutTest, TwoBreaksInARowGiveAPlaceholderInTheCurrentFont) {
@@ -244,7 +244,8 @@ TEST_F(LineLayoutTest, ContextGetsItsFontBackAndEveryFontIsDeleted) {
   Layout(50);
   EXPECT_EQ(surface.SelectedFont(), before);
   EXPECT_EQ(LiveObjectCount(), liveBefore);
-  EXPECT_EQ(surface.CountCalls(FixedSurface::CallKind::SelectFont), 4);  // one per run + restore
+  // One per distinct font (the first two runs share one) + restore.
+  EXPECT_EQ(surface.CountCalls(FixedSurface::CallKind::SelectFont), 3);
 }
 
 TEST_F(LineLayoutTest, FailedAllocationStillRestoresTheFontAndDeletesTheCurrentOne) {

@@ -58,8 +58,8 @@ TEST_F(SamplePainting, BoldAndItalicWordsAreBlack) {
     EXPECT_GT(Count(run.m_rect, Dark), 10) << word;
     EXPECT_EQ(Count(run.m_rect, Red), 0) << word;
   }
-  EXPECT_TRUE(RunWithText("bold").m_style.m_bBold);
-  EXPECT_TRUE(RunWithText("italic").m_style.m_bItalic);
+  EXPECT_TRUE(RunWithText("bold").m_style->m_bBold);
+  EXPECT_TRUE(RunWithText("italic").m_style->m_bItalic);
 }
 
 TEST_F(SamplePainting, RedWordIsRed) {
@@ -117,9 +117,9 @@ TEST_F(SamplePainting, LinkIsFoundWhereItIsDrawnAndTurnsRedWhenHovered) {
 
 // Width of the first `count` bytes of the run's text in its own font.
 int PrefixWidth(CDC& dc, const CTextRun& run, int count) {
-  std::unique_ptr<CFont> font(run.m_style.CreateFont(&dc));
+  std::unique_ptr<CFont> font(run.m_style->CreateFont(&dc));
   CFont* previous = dc.SelectObject(font.get());
-  const int width = dc.GetTextExtent(run.m_strText, count).cx;
+  const int width = dc.GetTextExtent(run.m_strText.Bytes(), count).cx;
   dc.SelectObject(previous);
   return width;
 }
@@ -150,8 +150,8 @@ TEST(PainterPrefix, AmpersandIsPaintedAndUnderlinesNothing) {
   ASSERT_EQ(painter.m_arrRuns.GetSize(), 2);
   const auto& text = *static_cast<const CTextRun*>(painter.m_arrRuns[0]);
   const auto& underlined = *static_cast<const CTextRun*>(painter.m_arrRuns[1]);
-  ASSERT_STREQ(text.m_strText, "&Repaint ");
-  ASSERT_STREQ(underlined.m_strText, "R");
+  ASSERT_EQ(text.m_strText, "&Repaint ");
+  ASSERT_EQ(underlined.m_strText, "R");
   ASSERT_EQ(text.m_nAscent, underlined.m_nAscent);
 
   // The '&' takes its own place: the last letter stands behind it. Below
@@ -172,7 +172,7 @@ TEST(PainterPrefix, AmpersandIsPaintedAndUnderlinesNothing) {
   // with a bar under it.
   dc.FillSolidRect(&whole, kFace);
   RECT at = text.m_rect;
-  std::unique_ptr<CFont> font(text.m_style.CreateFont(&dc));
+  std::unique_ptr<CFont> font(text.m_style->CreateFont(&dc));
   CFont* previous = dc.SelectObject(font.get());
   dc.SetBkMode(TRANSPARENT);
   dc.DrawText(text.m_strText, &at, DT_SINGLELINE);

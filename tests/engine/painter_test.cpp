@@ -192,7 +192,7 @@ TEST_F(PainterTest, DrawUsesHoverColourAndRestoresTheContext) {
     EXPECT_EQ(surface.TextColor(), RGB(9, 9, 9));
     EXPECT_EQ(LiveObjectCount(), liveBefore);
   }
-  EXPECT_EQ(Link(0).m_style.m_clrText, RGB(0, 0, 0));  // the run's own style never changes
+  EXPECT_EQ(Link(0).m_style->m_clrText, RGB(0, 0, 0));  // the run's own style never changes
 }
 
 TEST_F(PainterTest, SampleMarkupLaysOutAsTheDemoShowsIt) {
@@ -207,15 +207,15 @@ TEST_F(PainterTest, SampleMarkupLaysOutAsTheDemoShowsIt) {
   }
   ASSERT_NE(red, nullptr) << text;
   ASSERT_NE(big, nullptr) << text;
-  EXPECT_EQ(red->m_style.m_clrText, RGB(255, 0, 0));
-  EXPECT_EQ(big->m_style.m_clrText, RGB(0, 0, 255));
-  EXPECT_EQ(big->m_style.m_dPointSize, 30.0);
-  EXPECT_STREQ(big->m_style.m_strFace, "tahoma");
+  EXPECT_EQ(red->m_style->m_clrText, RGB(255, 0, 0));
+  EXPECT_EQ(big->m_style->m_clrText, RGB(0, 0, 255));
+  EXPECT_EQ(big->m_style->m_dPointSize, 30.0);
+  EXPECT_STREQ(big->m_style->m_strFace, "tahoma");
   EXPECT_EQ(big->m_nAlign, 1);
   const int centre = (big->m_rect.left + big->m_rect.right) / 2;
   EXPECT_NEAR(centre, (5 + 395) / 2, 1);  // between the left edge and the right limit
   ASSERT_GE(painter.m_arrLinks.GetSize(), 1);
-  EXPECT_STREQ(Link(0).m_strHref, "www.example.com");
+  EXPECT_EQ(Link(0).m_strHref, "www.example.com");
   EXPECT_EQ(Link(0).m_nAlign, 0);
   CTextRun* hit = nullptr;
   EXPECT_TRUE(painter.HitTest(POINT{Link(0).m_rect.left + 1, Link(0).m_rect.top + 1}, hit));

@@ -8,7 +8,7 @@ TEST(CTextRun, DefaultConstructed) {
   const CTextRun run;
   EXPECT_TRUE(run.m_strText.IsEmpty());
   EXPECT_TRUE(run.m_strHref.IsEmpty());
-  EXPECT_STREQ(run.m_style.m_strFace, "Times New Roman");
+  EXPECT_STREQ(run.m_style->m_strFace, "Times New Roman");
   EXPECT_EQ(run.m_rect, (RECT{0, 0, 0, 0}));
   EXPECT_EQ(run.m_nAscent, 0);
   EXPECT_EQ(run.m_nAlign, 0);
@@ -19,7 +19,7 @@ TEST(CTextRun, DefaultConstructed) {
 TEST(CTextRun, CopyKeepsEveryFieldAndIsIndependent) {
   CTextRun source;
   source.m_strText = "link";
-  source.m_style.m_strFace = "Arial";
+  source.m_style.Edit().m_strFace = "Arial";
   source.m_rect = RECT{1, 2, 3, 4};
   source.m_nAscent = 9;
   source.m_nAlign = 2;
@@ -27,18 +27,18 @@ TEST(CTextRun, CopyKeepsEveryFieldAndIsIndependent) {
   source.m_strHref = "example.com";
   source.m_bHover = 1;
   CTextRun copy(source);
-  EXPECT_STREQ(copy.m_strText, "link");
-  EXPECT_STREQ(copy.m_style.m_strFace, "Arial");
+  EXPECT_EQ(copy.m_strText, "link");
+  EXPECT_STREQ(copy.m_style->m_strFace, "Arial");
   EXPECT_EQ(copy.m_rect, source.m_rect);
   EXPECT_EQ(copy.m_nAscent, 9);
   EXPECT_EQ(copy.m_nAlign, 2);
   EXPECT_EQ(copy.m_nLine, 7);
-  EXPECT_STREQ(copy.m_strHref, "example.com");
+  EXPECT_EQ(copy.m_strHref, "example.com");
   EXPECT_EQ(copy.m_bHover, 1);
   copy.m_strText = "other";
-  copy.m_style.m_strFace = "Courier";
-  EXPECT_STREQ(source.m_strText, "link");
-  EXPECT_STREQ(source.m_style.m_strFace, "Arial");
+  copy.m_style.Edit().m_strFace = "Courier";
+  EXPECT_EQ(source.m_strText, "link");
+  EXPECT_STREQ(source.m_style->m_strFace, "Arial");
 }
 
 TEST(SameLink, OnlyNeighboursWithOneTargetAreOneLink) {
@@ -58,7 +58,7 @@ TEST(SameLink, OnlyNeighboursWithOneTargetAreOneLink) {
     CTextRun before, after;
     before.m_strHref = c.before;
     after.m_strHref = c.after;
-    after.m_style.m_bBold = 1;  // a change of style splits no link
+    after.m_style.Edit().m_bBold = 1;  // a change of style splits no link
     after.m_nLine = 1;          // nor does a wrap
     EXPECT_EQ(SameLink(before, after), c.same) << c.before << " | " << c.after;
   }

@@ -92,7 +92,7 @@ void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CO
   for (int i = 0; i < runs.GetSize(); ++i) {
     const bool broken = SplitAtBreak(runs, i);
     const CTextRun& run = *RunAt(runs, i);
-    fonts.Use(run.m_style.CreateFont(dc));
+    fonts.Use(run.m_style->CreateFont(dc));
     LayoutRunText(dc, run, rect, line, placed, links);
     if (broken) {
       EndLine(dc, placed, rect, line);

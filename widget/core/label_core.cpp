@@ -204,7 +204,7 @@ ClusterEdges EdgesOf(CDC* dc, const CTextRun& run) {
   const int size = static_cast<int>(text.size());
   ClusterEdges edges;
   std::vector<int> advances(text.size(), 0);
-  std::unique_ptr<CFont> font(run.m_style.CreateFont(dc));
+  std::unique_ptr<CFont> font(run.m_style->CreateFont(dc));
   CFont* previous = dc->SelectObject(font.get());
   ::GetClusterAdvances(dc->m_hAttribDC, text.data(), size, advances.data());
   if (previous) dc->SelectObject(previous);
