@@ -161,17 +161,17 @@ TEST(LabelAccessibleLinks, HaveOneAnchorAnActivateActionAndALinkChild) {
     for (int i = 0; i < atk_hypertext_get_n_links(hypertext); ++i) {
       AtkHyperlink* hyperlink = atk_hypertext_get_link(hypertext, i);
       AtkObject* anchor = atk_hyperlink_get_object(hyperlink, 0);
-      AtkObject* child = atk_object_ref_accessible_child(accessible, i);
+      AtkObject* linkChild = atk_object_ref_accessible_child(accessible, i);
       out.push_back(Str(atk_hyperlink_get_n_anchors(hyperlink)) + " " +
                     Str(atk_hyperlink_is_valid(hyperlink)) + " " +
                     Str(atk_action_get_n_actions(ATK_ACTION(hyperlink))) + " " +
                     atk_action_get_name(ATK_ACTION(hyperlink), 0));
       out.push_back(std::string(atk_role_get_name(atk_object_get_role(anchor))) + " " +
-                    atk_object_get_name(anchor) + " " + Str(anchor == child) + " " +
+                    atk_object_get_name(anchor) + " " + Str(anchor == linkChild) + " " +
                     Str(atk_object_get_parent(anchor) == accessible) + " " +
                     Str(atk_object_get_index_in_parent(anchor)) + " " +
                     atk_action_get_name(ATK_ACTION(anchor), 0));
-      g_object_unref(child);
+      g_object_unref(linkChild);
     }
     // Activation happens once the caller has its answer.
     AtkHyperlink* second = atk_hypertext_get_link(hypertext, 1);
