@@ -53,8 +53,8 @@ TEST(RectHelpers, OffsetInflateSetEmpty) {
   InflateRect(&r, -5, -5);
   EXPECT_EQ(r, (RECT{16, -13, 8, -21}));
   EXPECT_TRUE(IsRectEmpty(&r));
-  EXPECT_FALSE(IsRectEmpty(&(const RECT&)RECT{0, 0, 1, 1}));
-  EXPECT_TRUE(IsRectEmpty(&(const RECT&)RECT{0, 0, 0, 1}));
+  EXPECT_FALSE(IsRectEmpty(&static_cast<const RECT&>(RECT{0, 0, 1, 1})));
+  EXPECT_TRUE(IsRectEmpty(&static_cast<const RECT&>(RECT{0, 0, 0, 1})));
   EXPECT_FALSE(OffsetRect(nullptr, 1, 1));
 }
 
