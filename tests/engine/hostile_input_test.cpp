@@ -128,8 +128,8 @@ TEST_P(HostileInput, FinishesWithinItsBound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, HostileInput, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<HostileCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 }  // namespace
