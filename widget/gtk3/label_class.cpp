@@ -26,7 +26,11 @@ struct TesselloLabelPrivate {
 
 }  // namespace
 
+// GLib's type macros cast its functions the C way.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
 G_DEFINE_TYPE_WITH_PRIVATE(TesselloLabel, tessello_label, GTK_TYPE_WIDGET)
+#pragma GCC diagnostic pop
 
 namespace tessello_widget {
 
