@@ -72,12 +72,16 @@ bool ToWidget(GtkWidget* widget, AtkCoordType coords, int* x, int* y) {
 
 }  // namespace tessello_widget
 
+// GLib's type macros cast its functions the C way.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
 G_DEFINE_TYPE_WITH_CODE(TesselloLabelAccessible, tessello_label_accessible,
                         GTK_TYPE_WIDGET_ACCESSIBLE,
                         G_ADD_PRIVATE(TesselloLabelAccessible)
                             G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, tessello_widget::TextInterfaceInit)
                                 G_IMPLEMENT_INTERFACE(ATK_TYPE_HYPERTEXT,
                                                       tessello_widget::HypertextInterfaceInit))
+#pragma GCC diagnostic pop
 
 namespace tessello_widget {
 
