@@ -119,10 +119,14 @@ void LinkGetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint
 
 void LinkComponentInit(AtkComponentIface* iface) { iface->get_extents = LinkGetExtents; }
 
+// GLib's type macros cast its functions the C way.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
 G_DEFINE_TYPE_WITH_CODE(TesselloLabelLink, tessello_label_link, ATK_TYPE_OBJECT,
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, LinkActionInit)
                             G_IMPLEMENT_INTERFACE(ATK_TYPE_HYPERLINK_IMPL, LinkHyperlinkImplInit)
                                 G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, LinkComponentInit))
+#pragma GCC diagnostic pop
 
 AtkObject* LinkGetParent(AtkObject* object) { return AsLink(object)->owner; }
 
@@ -240,8 +244,12 @@ void HyperlinkActionInit(AtkActionIface* iface) {
   iface->get_description = LinkActionDescription;
 }
 
+// GLib's type macros cast its functions the C way.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
 G_DEFINE_TYPE_WITH_CODE(TesselloLabelHyperlink, tessello_label_hyperlink, ATK_TYPE_HYPERLINK,
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, HyperlinkActionInit))
+#pragma GCC diagnostic pop
 
 void tessello_label_hyperlink_init(TesselloLabelHyperlink* hyperlink) { hyperlink->link = nullptr; }
 
