@@ -87,6 +87,15 @@ printf 'caf\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad' > "$work/utf8.txt"
 "$render" --cp1252 -o "$work/ascii-1252.png" "$sample" || fail "the sample as Windows-1252"
 cmp -s "$work/ascii-utf8.png" "$work/ascii-1252.png" || fail "the sample paints differently in the two code pages"
 
+# The same words in either encoding, each read in its own code page, paint the same.
+printf 'caf\xe9 \x80 na\xefve' > "$work/cp1252.txt"
+printf 'caf\xc3\xa9 \xe2\x82\xac na\xc3\xafve' > "$work/utf8-words.txt"
+"$render" --cp1252 -o "$work/words-1252.png" "$work/cp1252.txt" || fail "Windows-1252 words"
+"$render" -o "$work/words-utf8.png" "$work/utf8-words.txt" || fail "UTF-8 words"
+cmp -s "$work/words-1252.png" "$work/words-utf8.png" || fail "--cp1252 did not read the words as Windows-1252"
+"$render" -o "$work/words-misread.png" "$work/cp1252.txt" || fail "Windows-1252 bytes read as UTF-8"
+cmp -s "$work/words-1252.png" "$work/words-misread.png" && fail "Windows-1252 bytes paint alike in UTF-8"
+
 # Link targets come out as they went in, byte for byte: a host name in
 # Japanese, an accent, and a byte that is no UTF-8.
 printf '<a href="https://\xe4\xbe\x8b\xe3\x81\x88.jp/caf\xc3\xa9?\xff">x</a>' > "$work/target.html"
