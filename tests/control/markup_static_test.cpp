@@ -91,28 +91,32 @@ TEST_F(MarkupStaticTest, PaintLaysOutWithinTheMarginAndFillsTheWholeClientArea) 
 }
 
 TEST_F(MarkupStaticTest, OwnerProtocolAndResizeEachLeadToExactlyOneNewLayout) {
+  // Runs live in a pool whose places a new layout reuses, so a layout is
+  // told by a mark it overwrites (no layout gives a negative ascent).
+  const auto mark = [this] { FirstRun()->m_nAscent = -1; };
+  const auto laidOutAgain = [this] { return FirstRun()->m_nAscent != -1; };
   Show("one");
   host->PaintPending();
-  CTextRun* first = FirstRun();
+  mark();
   control->Invalidate();
   host->PaintPending();
-  EXPECT_EQ(FirstRun(), first);  // a plain repaint only draws
+  EXPECT_FALSE(laidOutAgain());  // a plain repaint only draws
 
   Show("two");
   host->PaintPending();
-  CTextRun* second = FirstRun();
-  EXPECT_NE(second, first);
-  EXPECT_STREQ(second->m_strText, "two");
+  EXPECT_TRUE(laidOutAgain());
+  EXPECT_EQ(FirstRun()->m_strText, "two");
+  mark();
   control->Invalidate();
   host->PaintPending();
-  EXPECT_EQ(FirstRun(), second);
+  EXPECT_FALSE(laidOutAgain());
 
   control->MoveWindow(10, 20, 200, 100);
   EXPECT_FALSE(control->m_bLaidOut);
   ASSERT_FALSE(host->invalidations.empty());
   EXPECT_TRUE(host->invalidations.back().whole);
   host->PaintPending();
-  EXPECT_NE(FirstRun(), second);
+  EXPECT_TRUE(laidOutAgain());
   EXPECT_TRUE(control->m_bLaidOut);
 }
 

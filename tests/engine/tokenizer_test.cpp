@@ -159,30 +159,30 @@ TEST_F(TokenizerTest, DecodesEntitiesInText) {
 TEST_F(TokenizerTest, RunsCarryTheStyleWhereTheyStand) {
   Tokenize("a<b>b</b><i>c</i><u>d<font color=red face=Arial size=5>e</font>f");
   ASSERT_EQ(runs_.GetSize(), 6);
-  EXPECT_EQ(Run(0).m_style.m_bBold, 0);
-  EXPECT_EQ(Run(1).m_style.m_bBold, 1);
-  EXPECT_EQ(Run(2).m_style.m_bBold, 0);
-  EXPECT_EQ(Run(2).m_style.m_bItalic, 1);
-  EXPECT_EQ(Run(3).m_style.m_bItalic, 0);
-  EXPECT_EQ(Run(3).m_style.m_bUnderline, 1);
-  EXPECT_EQ(Run(4).m_style.m_clrText, RGB(255, 0, 0));
-  EXPECT_EQ(Run(4).m_style.m_strFace, "Arial");
-  EXPECT_EQ(Run(4).m_style.m_nSizeIndex, 5);
-  EXPECT_EQ(Run(4).m_style.m_dPointSize, 15.0);
-  EXPECT_EQ(Run(4).m_style.m_bUnderline, 1);
-  EXPECT_EQ(Run(5).m_style.m_clrText, 0u);
-  EXPECT_EQ(Run(5).m_style.m_strFace, "Times New Roman");
-  EXPECT_EQ(Run(5).m_style.m_dPointSize, 10.0);
-  EXPECT_EQ(Run(5).m_style.m_bUnderline, 1);
+  EXPECT_EQ(Run(0).m_style->m_bBold, 0);
+  EXPECT_EQ(Run(1).m_style->m_bBold, 1);
+  EXPECT_EQ(Run(2).m_style->m_bBold, 0);
+  EXPECT_EQ(Run(2).m_style->m_bItalic, 1);
+  EXPECT_EQ(Run(3).m_style->m_bItalic, 0);
+  EXPECT_EQ(Run(3).m_style->m_bUnderline, 1);
+  EXPECT_EQ(Run(4).m_style->m_clrText, RGB(255, 0, 0));
+  EXPECT_EQ(Run(4).m_style->m_strFace, "Arial");
+  EXPECT_EQ(Run(4).m_style->m_nSizeIndex, 5);
+  EXPECT_EQ(Run(4).m_style->m_dPointSize, 15.0);
+  EXPECT_EQ(Run(4).m_style->m_bUnderline, 1);
+  EXPECT_EQ(Run(5).m_style->m_clrText, 0u);
+  EXPECT_EQ(Run(5).m_style->m_strFace, "Times New Roman");
+  EXPECT_EQ(Run(5).m_style->m_dPointSize, 10.0);
+  EXPECT_EQ(Run(5).m_style->m_bUnderline, 1);
 }
 
 TEST_F(TokenizerTest, ClosingFontUndoesBoldInsideIt) {
   Tokenize("<font color=red><b>x</font>y");
   ASSERT_EQ(runs_.GetSize(), 2);
-  EXPECT_EQ(Run(0).m_style.m_clrText, RGB(255, 0, 0));
-  EXPECT_EQ(Run(0).m_style.m_bBold, 1);
-  EXPECT_EQ(Run(1).m_style.m_clrText, 0u);
-  EXPECT_EQ(Run(1).m_style.m_bBold, 0);
+  EXPECT_EQ(Run(0).m_style->m_clrText, RGB(255, 0, 0));
+  EXPECT_EQ(Run(0).m_style->m_bBold, 1);
+  EXPECT_EQ(Run(1).m_style->m_clrText, 0u);
+  EXPECT_EQ(Run(1).m_style->m_bBold, 0);
 }
 
 TEST_F(TokenizerTest, StartsFromTheDefaultStyleAndLeavesTheCallersValuesAlone) {
@@ -200,13 +200,13 @@ TEST_F(TokenizerTest, StartsFromTheDefaultStyleAndLeavesTheCallersValuesAlone) {
   EXPECT_EQ(style.m_bBold, 0);
   EXPECT_EQ(style.m_clrText, RGB(0, 0, 255));
   ASSERT_EQ(runs_.GetSize(), 2);
-  EXPECT_EQ(Run(0).m_style.m_strFace, "Arial");
-  EXPECT_EQ(Run(0).m_style.m_dPointSize, 12.0);
-  EXPECT_EQ(Run(0).m_style.m_nCharSet, 2);
-  EXPECT_EQ(Run(0).m_style.m_clrText, RGB(0, 0, 255));
-  EXPECT_EQ(Run(1).m_style.m_strFace, "Courier");
-  EXPECT_EQ(Run(1).m_style.m_dPointSize, 36.0);
-  EXPECT_EQ(Run(1).m_style.m_nCharSet, 2);
+  EXPECT_EQ(Run(0).m_style->m_strFace, "Arial");
+  EXPECT_EQ(Run(0).m_style->m_dPointSize, 12.0);
+  EXPECT_EQ(Run(0).m_style->m_nCharSet, 2);
+  EXPECT_EQ(Run(0).m_style->m_clrText, RGB(0, 0, 255));
+  EXPECT_EQ(Run(1).m_style->m_strFace, "Courier");
+  EXPECT_EQ(Run(1).m_style->m_dPointSize, 36.0);
+  EXPECT_EQ(Run(1).m_style->m_nCharSet, 2);
 }
 
 TEST_F(TokenizerTest, LeavesLayoutFieldsAtTheirDefaults) {
@@ -234,7 +234,7 @@ TEST_F(TokenizerTest, UnclosedFontTagsLeaveNothingBehind) {
   // The sanitizer build's leak check fails this test if a style is left over.
   Tokenize("<font color=red><font size=7><fontx>x<font>");
   ASSERT_EQ(runs_.GetSize(), 1);
-  EXPECT_EQ(Run(0).m_style.m_nSizeIndex, 7);
+  EXPECT_EQ(Run(0).m_style->m_nSizeIndex, 7);
 }
 
 TEST_F(TokenizerTest, EmitRunSkipsEmptyText) {
@@ -251,7 +251,7 @@ TEST_F(TokenizerTest, EmitRunCopiesItsValues) {
   style.m_bItalic = 0;
   href = "changed";
   EXPECT_EQ(Summary(), (Runs{{"a<", 2, "u"}, {"", 0, ""}}));
-  EXPECT_EQ(Run(0).m_style.m_bItalic, 1);
+  EXPECT_EQ(Run(0).m_style->m_bItalic, 1);
 }
 
 }  // namespace
