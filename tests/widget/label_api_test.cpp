@@ -294,7 +294,7 @@ void RecordLog(const gchar* domain, GLogLevelFlags, const gchar* message, gpoint
                                          (message ? message : ""));
 }
 
-TEST(LabelLog, MisusesAreReportedInTheTesselloDomain) {
+TEST(LabelLog, MisusesAndWarningsAreReportedInTheTesselloDomain) {
   const auto child = InGtk([] {
     Strings log;
     g_log_set_default_handler(RecordLog, &log);
@@ -303,17 +303,19 @@ TEST(LabelLog, MisusesAreReportedInTheTesselloDomain) {
     tessello_label_get_hover_underline(nullptr);
     GtkWidget* widget = tessello_label_new(nullptr);
     tessello_label_get_hover_color(TESSELLO_LABEL(widget), nullptr);
+    tessello_label_set_markup(TESSELLO_LABEL(widget), "not UTF-8: \xff");
     Destroy(widget);
     // Only the library's own: GLib may speak of its settings backend.
     Strings domains;
     for (const std::string& line : log) {
-      if (line.find("tessello_") != std::string::npos)
+      if (line.find("tessello_") != std::string::npos ||
+          line.find("TesselloLabel") != std::string::npos)
         domains.push_back(line.substr(0, line.find(':')));
     }
     return domains;
   });
   ASSERT_CHILD_OK(child);
-  EXPECT_EQ(child.values, (Strings{"Tessello", "Tessello", "Tessello", "Tessello"}));
+  EXPECT_EQ(child.values, Strings(5, "Tessello"));
 }
 
 // ---- the theme
