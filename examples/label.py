@@ -40,7 +40,7 @@ def report(label):
     print("markup:", label.get_markup())
     print("property:", label.props.markup)
     print("text:", label.get_text())
-    print("hover-color:", label.props.hover_color.to_string())
+    print("hover-color:", label.get_hover_color().to_string())
     print("version:", ".".join(str(part) for part in version))
     sys.stdout.flush()
 
