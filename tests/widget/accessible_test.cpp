@@ -395,10 +395,18 @@ TEST(LabelAccessibleText, CountsCutsAndReadsCharactersNotBytes) {
     gchar* one = atk_text_get_text_at_offset(text, 6, ATK_TEXT_BOUNDARY_CHAR, &start, &end);
     out.push_back(std::string(one) + " " + Str(start) + "-" + Str(end));
     g_free(one);
-    // From the word's start to the next one's: the emoji starts no word.
+    // From the word's start to the next one's, the emoji's: like an
+    // ideograph, a pictograph is a word by itself.
     gchar* word = atk_text_get_text_at_offset(text, 4, ATK_TEXT_BOUNDARY_WORD_START, &start, &end);
     out.push_back(std::string(word) + " " + Str(start) + "-" + Str(end));
     g_free(word);
+    // Each ideograph is a word of its own; an accent stays in its word.
+    for (int offset : {1, 9}) {
+      gchar* around =
+          atk_text_get_text_at_offset(text, offset, ATK_TEXT_BOUNDARY_WORD_START, &start, &end);
+      out.push_back(std::string(around) + " " + Str(start) + "-" + Str(end));
+      g_free(around);
+    }
     gchar* line = atk_text_get_text_at_offset(text, 3, ATK_TEXT_BOUNDARY_LINE_START, &start, &end);
     out.push_back(Str(start) + "-" + Str(end));
     g_free(line);
@@ -425,9 +433,10 @@ TEST(LabelAccessibleText, CountsCutsAndReadsCharactersNotBytes) {
     characters += Str(static_cast<int>(kMixedCharacters[i])) + ",";
   expected.push_back(characters);
   expected.push_back("-1-1-1-1-1-10000-1-1");
-  expected.insert(expected.end(),
-                  {"\xf0\x9f\x98\x80 6-7", "\xd0\x96\xd0\xb8 \xf0\x9f\x98\x80  3-8", "0-11",
-                   "https://\xe4\xbe\x8b.jp/ 6-10 \xf0\x9f\x98\x80 e\xcc\x81", "1 0", "1 1"});
+  expected.insert(
+      expected.end(),
+      {"\xf0\x9f\x98\x80 6-7", "\xd0\x96\xd0\xb8  3-6", "\xe6\x96\x87  1-3", "e\xcc\x81\n 8-11",
+       "0-11", "https://\xe4\xbe\x8b.jp/ 6-10 \xf0\x9f\x98\x80 e\xcc\x81", "1 0", "1 1"});
   EXPECT_EQ(child.values, expected);
 }
 

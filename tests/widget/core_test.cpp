@@ -133,10 +133,14 @@ TEST(WidgetCoreHover, FollowsThePointerOnLinksOnlyAndAsksForRepaintsOnChange) {
   EXPECT_EQ(core.Hot(), nullptr) << "new markup drops the hovered piece";
 }
 
-bool AsciiWordChar(const std::u32string& plain, int offset) {
-  if (offset < 0 || offset >= static_cast<int>(plain.size())) return false;
+// Letters and digits join, ideographs (here U+4E00..U+9FFF) stand alone.
+WordPart TestWordPart(const std::u32string& plain, int offset) {
+  if (offset < 0 || offset >= static_cast<int>(plain.size())) return WordPart::None;
   const char32_t ch = plain[static_cast<size_t>(offset)];
-  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+  if (ch >= 0x4E00 && ch <= 0x9FFF) return WordPart::Alone;
+  const bool joined =
+      (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+  return joined ? WordPart::Joined : WordPart::None;
 }
 
 TEST(WidgetCoreTextBounds, SentencesStartAfterStopsWithBlanksAndAfterBreaks) {
@@ -150,8 +154,12 @@ TEST(WidgetCoreTextBounds, SentencesStartAfterStopsWithBlanksAndAfterBreaks) {
 
 TEST(WidgetCoreTextBounds, WordsFollowTheCallersTestOfWordCharacters) {
   // 0 twice, as the text's start and its first word's; Segment drops repeats.
-  EXPECT_EQ(WordStarts(U"ab, cd", AsciiWordChar), (std::vector<int>{0, 0, 4, 6}));
-  EXPECT_EQ(WordEnds(U"ab, cd", AsciiWordChar), (std::vector<int>{0, 2, 6, 6}));
+  EXPECT_EQ(WordStarts(U"ab, cd", TestWordPart), (std::vector<int>{0, 0, 4, 6}));
+  EXPECT_EQ(WordEnds(U"ab, cd", TestWordPart), (std::vector<int>{0, 2, 6, 6}));
+  // Each ideograph is a word, next to another or to a Latin word.
+  EXPECT_EQ(WordStarts(U"\u4e2d\u6587ab \u4e2d", TestWordPart),
+            (std::vector<int>{0, 0, 1, 2, 5, 6}));
+  EXPECT_EQ(WordEnds(U"\u4e2d\u6587ab \u4e2d", TestWordPart), (std::vector<int>{0, 1, 2, 4, 6, 6}));
 }
 
 TEST(WidgetCoreTextBounds, ASegmentIsTheStretchBetweenTheBoundsAroundAnOffset) {

@@ -6,19 +6,32 @@
 
 namespace tessello_widget {
 
-std::vector<int> WordStarts(const std::u32string& plain, WordCharTest isWordChar) {
+namespace {
+
+// Whether a word ends between the characters at offset - 1 and offset (an
+// offset out of range being no part of a word).
+bool WordEdgeBefore(const std::u32string& plain, WordPartTest partOf, int offset) {
+  const WordPart before = partOf(plain, offset - 1);
+  const WordPart after = partOf(plain, offset);
+  return before == WordPart::Alone || after == WordPart::Alone || before != after;
+}
+
+}  // namespace
+
+std::vector<int> WordStarts(const std::u32string& plain, WordPartTest partOf) {
   std::vector<int> starts{0};
   for (int i = 0; i < static_cast<int>(plain.size()); ++i) {
-    if (isWordChar(plain, i) && (i == 0 || !isWordChar(plain, i - 1))) starts.push_back(i);
+    if (partOf(plain, i) != WordPart::None && WordEdgeBefore(plain, partOf, i)) starts.push_back(i);
   }
   starts.push_back(static_cast<int>(plain.size()));
   return starts;
 }
 
-std::vector<int> WordEnds(const std::u32string& plain, WordCharTest isWordChar) {
+std::vector<int> WordEnds(const std::u32string& plain, WordPartTest partOf) {
   std::vector<int> ends{0};
   for (int i = 1; i <= static_cast<int>(plain.size()); ++i) {
-    if (isWordChar(plain, i - 1) && !isWordChar(plain, i)) ends.push_back(i);
+    if (partOf(plain, i - 1) != WordPart::None && WordEdgeBefore(plain, partOf, i))
+      ends.push_back(i);
   }
   ends.push_back(static_cast<int>(plain.size()));
   return ends;

@@ -9,13 +9,16 @@
 
 namespace tessello_widget {
 
-// Whether the character at an offset of the plain text belongs to a word;
-// false for an offset out of range.
-using WordCharTest = bool (*)(const std::u32string& plain, int offset);
+// What the character at an offset of the plain text is to words: no part
+// of one (also for an offset out of range), a part that joins its
+// neighbours of the kind (letters, digits, marks), or a word by itself (an
+// ideograph, as Chinese and Japanese put no blank between words).
+enum class WordPart { None, Joined, Alone };
+using WordPartTest = WordPart (*)(const std::u32string& plain, int offset);
 
 // Positions of a kind of boundary, 0 and the length included.
-std::vector<int> WordStarts(const std::u32string& plain, WordCharTest isWordChar);
-std::vector<int> WordEnds(const std::u32string& plain, WordCharTest isWordChar);
+std::vector<int> WordStarts(const std::u32string& plain, WordPartTest partOf);
+std::vector<int> WordEnds(const std::u32string& plain, WordPartTest partOf);
 std::vector<int> SentenceStarts(const std::u32string& plain);
 
 // [start, end) of the segment between consecutive boundaries that holds offset.

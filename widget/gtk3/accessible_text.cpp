@@ -23,8 +23,14 @@ gunichar CharAt(const Characters& plain, int offset) {
   return plain[static_cast<size_t>(offset)];
 }
 
-bool IsWordChar(const Characters& plain, int offset) {
-  return g_unichar_isalnum(CharAt(plain, offset));
+// Characters of the ideographic line-breaking class (CJK ideographs, most
+// kana, pictographs such as emoji) are words by themselves, as in Chinese
+// and Japanese text words meet with no blank between them.
+WordPart WordPartOf(const Characters& plain, int offset) {
+  const gunichar ch = CharAt(plain, offset);
+  if (g_unichar_break_type(ch) == G_UNICODE_BREAK_IDEOGRAPHIC) return WordPart::Alone;
+  // Marks (an accent, a vowel sign of an Indic script) stay in their word.
+  return g_unichar_isalnum(ch) || g_unichar_ismark(ch) ? WordPart::Joined : WordPart::None;
 }
 
 // ---- AtkText
@@ -60,10 +66,10 @@ gchar* TextGetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary,
       *end = std::min(offset + 1, length);
       break;
     case ATK_TEXT_BOUNDARY_WORD_START:
-      Segment(WordStarts(plain, IsWordChar), offset, start, end);
+      Segment(WordStarts(plain, WordPartOf), offset, start, end);
       break;
     case ATK_TEXT_BOUNDARY_WORD_END:
-      Segment(WordEnds(plain, IsWordChar), offset, start, end);
+      Segment(WordEnds(plain, WordPartOf), offset, start, end);
       break;
     case ATK_TEXT_BOUNDARY_SENTENCE_START:
     case ATK_TEXT_BOUNDARY_SENTENCE_END:
@@ -101,9 +107,9 @@ gchar* TextGetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity gran
       *end = offset + 1;
       break;
     case ATK_TEXT_GRANULARITY_WORD: {
-      Segment(WordStarts(plain, IsWordChar), offset, start, end);
+      Segment(WordStarts(plain, WordPartOf), offset, start, end);
       int s = 0, e = 0;
-      Segment(WordEnds(plain, IsWordChar), *start, &s, &e);
+      Segment(WordEnds(plain, WordPartOf), *start, &s, &e);
       *end = std::max(e, *start);
       break;
     }
