@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Tessello Demo's code page under Xvfb: markup pasted into the edit box and
-# painted by Repaint shows Cyrillic and CJK with --utf8, and '?' for them in
-# Windows-1252, the default. Each mode's painted text is nearer what
-# tessello-render paints of its own characters than of the other mode's.
-# Arguments: tessello-demo, tessello-render, tessello-recorder.
+# The programs' code pages under Xvfb. Tessello Demo: markup pasted into the
+# edit box and painted by Repaint shows Cyrillic and CJK with --utf8, and '?'
+# for them in Windows-1252, the default; each mode's painted text is nearer
+# what tessello-render paints of its own characters than of the other
+# mode's. tessello-label: the same words in Windows-1252 with --cp1252 and
+# in UTF-8 (the default, or --utf8) paint as tessello-render paints them,
+# and Windows-1252 bytes read as UTF-8 do not.
+# Arguments: tessello-demo, tessello-label, tessello-render, tessello-recorder.
 demo=$1
-render=$2
-recorder=$3
+label=$2
+render=$3
+recorder=$4
 . "$(dirname "$0")/../e2e/lib.sh"
 
 e2e_start "$recorder"
@@ -59,5 +63,39 @@ for mode in cp1252 utf8; do
   kill "$pid"
   wait "$pid" 2>/dev/null
 done
+
+printf '<font size=6>caf\xe9 \x80 na\xefve</font>' >"$E2E_WORK/words-cp1252.html"
+printf '<font size=6>caf\xc3\xa9 \xe2\x82\xac na\xc3\xafve</font>' >"$E2E_WORK/words-utf8.html"
+# The label's flag (or none), its file, and whether it paints the words.
+while read -r flag file words; do
+  flags=()
+  [ "$flag" = none ] || flags=("$flag")
+  launch label "$label" "${flags[@]}" "$E2E_WORK/$file"
+  pid=$LAST_PID
+  win=$(wait_window "Tessello Label") || die "no label window for $flag $file: $(cat "$E2E_WORK/label.err")"
+  geometry "$win"
+  "$render" --width "$GW" --height "$GH" -o "$E2E_WORK/words-render.png" "$E2E_WORK/words-utf8.html" ||
+    die "tessello-render failed"
+  deadline=$(($(now_ms) + 3000))
+  while import -window "$win" "$E2E_WORK/label-words.png" 2>/dev/null; do
+    differ=$(text_difference "$E2E_WORK/label-words.png" 0 0 "$GW" "$GH" "$E2E_WORK/words-render.png" 0 0 "$GW" "$GH")
+    [ "$words" = alike ] && [ "$differ" -le 5 ] && break
+    [ "$(now_ms)" -lt "$deadline" ] || break
+    sleep 0.1
+  done
+  note "tessello-label with $flag, $file: $differ% differ from the words tessello-render paints"
+  if [ "$words" = alike ]; then
+    [ "$differ" -le 5 ] || fail "tessello-label with $flag did not paint the words of $file ($differ% differ)"
+  else
+    [ "$differ" -gt 20 ] || fail "tessello-label with $flag painted the bytes of $file as the words ($differ% differ)"
+  fi
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+done <<'CASES'
+--cp1252 words-cp1252.html alike
+--utf8 words-utf8.html alike
+none words-utf8.html alike
+none words-cp1252.html unlike
+CASES
 
 e2e_finish
