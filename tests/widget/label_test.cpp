@@ -487,6 +487,42 @@ TEST(LabelLauncher, TheDefaultHandlerOpensTheLinkUnlessAHandlerReturnsTrue) {
   }
 }
 
+// Chinese, Cyrillic and an emoji, a target in Japanese and one with a byte
+// that is not UTF-8.
+const char kUtf8Links[] =
+    "\xe4\xb8\xad\xe6\x96\x87 \xd0\x96\xd0\xb8\xd0\xb7\xd0\xbd\xd1\x8c <a "
+    "href=\"https://\xe4\xbe\x8b\xe3\x81\x88.jp/\">\xe4\xbe\x8b\xe3\x81\x88</a> \xd0\xb8 <a "
+    "href=\"http://bad.example/\xff\">\xf0\x9f\x98\x80</a>";
+const char kUtf8Target[] = "https://\xe4\xbe\x8b\xe3\x81\x88.jp/";
+const char kEscapedTarget[] = "http://bad.example/%FF";
+
+// A UTF-8 target reaches the handler and the browser byte for byte; a byte
+// that is no UTF-8 reaches both percent-escaped.
+TEST(LabelLauncher, OpensUtf8TargetsAsWrittenAndInvalidBytesEscaped) {
+  const sandbox::Desktop desktop;
+  InstallRecorderBrowser(desktop);
+  const auto child = InGtk(
+      [&] {
+        const Shown shown = ShowLabel(kUtf8Links);
+        Activations activations;
+        activations.answer = FALSE;
+        RecordActivations(shown.label, &activations);
+        for (int link : {0, 1}) {
+          int x = 0, y = 0;
+          LinkPoint(shown.label, link, &x, &y);
+          Click(shown.label, x, y);
+          Spin(100);
+        }
+        return activations.uris;
+      },
+      {}, &desktop);
+  ASSERT_CHILD_OK(child);
+  EXPECT_EQ(child.values, (Strings{kUtf8Target, kEscapedTarget}));
+  std::vector<std::vector<std::string>> records = desktop.WaitForRecords(2);
+  std::sort(records.begin(), records.end());  // the two launches may finish in either order
+  EXPECT_EQ(records, (std::vector<std::vector<std::string>>{{kEscapedTarget}, {kUtf8Target}}));
+}
+
 TEST(LabelLauncher, TabTabEnterOpensTheSecondLinkInTheBrowser) {
   const sandbox::Desktop desktop;
   InstallRecorderBrowser(desktop);
@@ -752,6 +788,7 @@ TEST(LabelMenu, CopiesTheLinkTargetOrThePlainTextToTheClipboard) {
     guint modifiers;
     const char* item;
     const char* copied;
+    const char* markup = kThreeLinks;
   } cases[] = {
       {"right button on a link", 2, 0, 0, "Copy Link Address", "http://three.example/"},
       {"right button on text", -1, 0, 0, "Copy Text", "Start one, then two and three."},
@@ -759,11 +796,18 @@ TEST(LabelMenu, CopiesTheLinkTargetOrThePlainTextToTheClipboard) {
        "http://two.example/"},
       {"the menu key on the focused link", -1, GDK_KEY_Menu, 0, "Copy Link Address",
        "http://two.example/"},
+      {"right button on a UTF-8 link", 0, 0, 0, "Copy Link Address", kUtf8Target, kUtf8Links},
+      {"right button on a link with an invalid byte", 1, 0, 0, "Copy Link Address", kEscapedTarget,
+       kUtf8Links},
+      {"right button on UTF-8 text", -1, 0, 0, "Copy Text",
+       "\xe4\xb8\xad\xe6\x96\x87 \xd0\x96\xd0\xb8\xd0\xb7\xd0\xbd\xd1\x8c \xe4\xbe\x8b\xe3\x81\x88 "
+       "\xd0\xb8 \xf0\x9f\x98\x80",
+       kUtf8Links},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto child = InGtk([&] {
-      const Shown shown = ShowLabel(kThreeLinks);
+      const Shown shown = ShowLabel(c.markup);
       if (c.key) {
         Key(shown.window, GDK_KEY_Tab);
         Key(shown.window, GDK_KEY_Tab);
