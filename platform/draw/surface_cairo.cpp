@@ -49,12 +49,18 @@ CairoSurface::Font& CairoSurface::Current() {
 
 SIZE CairoSurface::TextExtent(const char* text, int count) {
   Font& font = Current();
+  // The bytes' sum, and whether any was not ASCII, in one pass: that is all
+  // ASCII text needs in either code page.
   long long width = 0;
-  if (NeedsClusters(text, count)) {
+  unsigned char bits = 0;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    width += font.advance[byte];
+    bits |= byte;
+  }
+  if (!utf8::IsAscii(bits) && IsUtf8CodePage()) {
     cairo_text::LayOut(font, text, count, cairo_text::Glyphs::Skip, Scratch());
     width = Scratch().width;
-  } else {
-    for (int i = 0; i < count; ++i) width += font.advance[static_cast<unsigned char>(text[i])];
   }
   SIZE size;
   size.cx = static_cast<LONG>(std::min<long long>(width, INT32_MAX));
