@@ -194,6 +194,8 @@ namespace {
 // The grapheme clusters of a piece from its left edge: for each byte, the
 // left and right edges of the cluster that holds it, as the layout measured
 // them (advances added, see Surface::ClusterAdvances).
+// FIXME: a right-to-left stretch is drawn mirrored within itself; its boxes
+// here still run left to right, as the surface gives advances, not places.
 struct ClusterEdges {
   std::vector<int> left, right;
   std::vector<unsigned char> starts;  // per byte: a cluster begins here
