@@ -77,7 +77,7 @@ class LabelText {
   std::vector<Token> m_tokens;
   std::string m_plain;
   std::u32string m_characters;
-  std::vector<int> m_characterStarts;  // the first byte of each character, then the length
+  std::vector<int> m_characterStarts{0};  // the first byte of each character, then the length
   std::vector<Link> m_links;
   std::vector<int> m_breaks;
 };
