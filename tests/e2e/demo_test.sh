@@ -236,14 +236,17 @@ read -r n _ <<<"$(colour_box "$E2E_WORK/demo-purple.png" green 0 0 "$IW" "$IH")"
 [ "$n" = 0 ] || fail "$n green pixels left after Alt+R"
 shot demo-edited >/dev/null
 
-# Alt+Space pops up the window menu; waits for it to show, then presses
-# the keys given.
+# The program's visible windows, one id a line.
+program_windows() { xdotool search --onlyvisible --class tessello-demo 2>/dev/null | sort; }
+# Alt+Space pops up the window menu; waits for it to show, presses the keys
+# given (the menu holds the keyboard, so they reach it in order), and waits
+# for it to go, which is when the chosen entry's command runs.
 window_menu() {
-  local before deadline key
-  before=$(xdotool search --onlyvisible --class tessello-demo | wc -l)
+  local before menu="" deadline
+  before=$(program_windows)
   xdotool key alt+space
   deadline=$(($(now_ms) + 3000))
-  while [ "$(xdotool search --onlyvisible --class tessello-demo | wc -l)" -le "$before" ]; do
+  while menu=$(comm -13 <(echo "$before") <(program_windows) | head -1); [ -z "$menu" ]; do
     if [ "$(now_ms)" -ge "$deadline" ]; then
       fail "Alt+Space opened no window menu"
       return 1
@@ -251,9 +254,14 @@ window_menu() {
     sleep 0.05
   done
   shot demo-menu >/dev/null
-  for key in "$@"; do
-    xdotool key "$key"
-    sleep 0.1
+  xdotool key "$@"
+  deadline=$(($(now_ms) + 3000))
+  while program_windows | grep -qx "$menu"; do
+    if [ "$(now_ms)" -ge "$deadline" ]; then
+      fail "the window menu stayed up after $*"
+      return 1
+    fi
+    sleep 0.05
   done
 }
 

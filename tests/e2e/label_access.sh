@@ -104,7 +104,16 @@ others() {
     [ "$w" != "$win" ] && echo "$w"
   done
 }
-# Moves the pointer onto a point of the client area as a hand would, in two steps.
+# Waits up to 3 s until no tooltip or menu is up.
+no_others() {
+  local deadline=$(($(now_ms) + 3000))
+  while [ -n "$(others)" ]; do
+    [ "$(now_ms)" -ge "$deadline" ] && die "a tooltip or menu stays up: $(others)"
+    sleep 0.05
+  done
+}
+# Moves the pointer onto a point of the client area as a hand would, in two
+# steps; the pause between them is on purpose, so that they come as two moves.
 hover() {
   xdotool mousemove $((GX + $1 - 2)) $((GY + $2 - 1))
   sleep 0.05
@@ -140,9 +149,10 @@ else
   tip0_width=0
 fi
 geometry "$win"
-# On plain text: no tooltip, for as long as one would take to come.
+# On plain text: once the link's tooltip has gone, no tooltip, for as long
+# as one would take to come.
 hover 8 $(((T + B) / 2))
-sleep 0.3
+no_others
 if wait_tooltip 1500; then fail "a tooltip '$TIP_NAME' shows over plain text"; fi
 link_rect 1
 hover $(((L + R) / 2)) $(((T + B) / 2))
@@ -159,16 +169,23 @@ else
 fi
 
 # The context menu: the program's one visible window besides the label.
-# Chooses its single item with a click on its middle.
-choose_menu_item() {
-  local deadline=$(($(now_ms) + 3000)) w=""
-  while [ -z "$w" ] && [ "$(now_ms)" -lt "$deadline" ]; do
-    for w in $(others); do break; done
-    [ -z "$w" ] && sleep 0.05
+# Waits up to 3 s for it; sets MENU to its id.
+wait_menu() {
+  local deadline=$(($(now_ms) + 3000))
+  MENU=""
+  while [ -z "$MENU" ] && [ "$(now_ms)" -lt "$deadline" ]; do
+    for MENU in $(others); do break; done
+    [ -z "$MENU" ] && sleep 0.05
   done
-  [ -n "$w" ] || return 1
-  sleep 0.2  # GTK ignores a release right after the menu opens
-  geometry "$w"
+  [ -n "$MENU" ]
+}
+# Chooses the menu's single item with a click on its middle.
+choose_menu_item() {
+  wait_menu || return 1
+  # On purpose: GTK ignores a release that comes within a moment of the
+  # menu opening, a time it keeps to itself.
+  sleep 0.2
+  geometry "$MENU"
   xdotool mousemove $((GX + GW / 2)) $((GY + GH / 2)) click 1
   geometry "$win"
 }
@@ -183,14 +200,6 @@ clipboard_is() {
   fail "$what: the clipboard holds '$have', not '$want'"
 }
 
-# No tooltip may stand in for the menu.
-no_others() {
-  local deadline=$(($(now_ms) + 3000))
-  while [ -n "$(others)" ]; do
-    [ "$(now_ms)" -ge "$deadline" ] && die "a tooltip or menu stays up: $(others)"
-    sleep 0.05
-  done
-}
 park
 no_others
 link_rect 1
@@ -207,7 +216,7 @@ xdotool windowfocus --sync "$win"
 xdotool key Tab Tab Tab
 expect_frames 001 "three Tabs before the menu key"
 xdotool key Menu
-sleep 0.5
+wait_menu || fail "no menu after the menu key"
 xdotool key Down Return
 clipboard_is "${targets[2]}" "the menu key on the framed third link"
 expect_frames 001 "after the menu"
@@ -232,9 +241,16 @@ measure_text() {
   park
   poll_box 5000 '$1 > 50' "$name" dark "$GX" "$GY" "$GW" "$GH" ||
     die "$name: no text painted in 5 s"
-  sleep 0.2
-  SHOT=$(grab "$name" "$GX" "$GY" "$GW" "$GH")
-  BOX=$(colour_box "$SHOT" dark 0 0 "$GW" "$GH")
+  # The text is measured once two screenshots in a row show it alike.
+  local before="" deadline=$(($(now_ms) + 3000))
+  while :; do
+    SHOT=$(grab "$name" "$GX" "$GY" "$GW" "$GH")
+    BOX=$(colour_box "$SHOT" dark 0 0 "$GW" "$GH")
+    [ "$BOX" = "$before" ] && break
+    [ "$(now_ms)" -ge "$deadline" ] && die "$name: the text still changes after 3 s ($before, $BOX)"
+    before=$BOX
+    sleep 0.05
+  done
   SIZE="${GW}x$GH"
   kill "$pid"
   wait_window_gone "Tessello Label" || die "$name: the window stays"
