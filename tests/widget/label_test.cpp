@@ -37,8 +37,9 @@ void Destroy(GtkWidget* widget) {
 TEST(LabelMarkup, ComesBackByteForByteInUtf8) {
   const char* cases[] = {
       "plain <b>bold</b> &amp; more",
-      "caf\xc3\xa9 \xe2\x80\x93 na\xc3\xafve \xe2\x82\xac"
-      "5",
+      // One string: the split ends the escape before the digit.
+      ("caf\xc3\xa9 \xe2\x80\x93 na\xc3\xafve \xe2\x82\xac"
+       "5"),
       // Chinese, Cyrillic, an emoji, e with a combining acute, a snowman.
       "<b>\xe4\xb8\xad\xe6\x96\x87</b> \xd0\x96 \xf0\x9f\x98\x80 e\xcc\x81 and \xe2\x98\x83",
       "<a href=\"https://\xe4\xbe\x8b\xe3\x81\x88.jp/\">\xe4\xbe\x8b</a>&#20013;&nbsp;",
