@@ -1,6 +1,7 @@
 // CairoSurface's drawing operations over the realised fonts: measuring,
-// filling, clipping and drawing text. Must not depend on fontconfig, FreeType
-// or the output formats (SVG, PDF, PNG), which cairo_outputs.cpp makes.
+// filling, clipping and drawing text. Must not call fontconfig, FreeType or
+// HarfBuzz (cairo_fonts and cairo_text do), nor depend on the output formats
+// (SVG, PDF, PNG), which cairo_outputs.cpp makes.
 #include "platform/draw/surface_cairo.h"
 
 #include <cairo.h>

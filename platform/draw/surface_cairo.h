@@ -16,8 +16,9 @@
 // Font heights: negative asks for the em size in pixels, positive for the
 // cell height (ascent + descent), 0 for 10 points at the surface's dpi; the
 // em is kept within 1..2048 pixels. Bytes the code page leaves undefined,
-// control bytes and characters the font lacks draw as a hollow box 3/5 em
-// wide. Without any font at all every byte draws as that box.
+// control characters and characters the font lacks (in UTF-8: that no
+// fallback has either) draw as a hollow box 3/5 em wide. Without any font at
+// all every byte draws as that box.
 //
 // Its code: the drawing calls in surface_cairo.cpp, the targets and writers in
 // cairo_outputs.cpp, the fonts in cairo_fonts.h and the layout of text in
