@@ -81,9 +81,13 @@ void CMarkupStatic::OnPaint() {
   GetClientRect(&client);
   dc.GetClipBox(&clipBox);
 
-  CRgn whole;
-  whole.CreateRectRgn(client.left, client.top, client.right, client.bottom);
-  dc.SelectClipRgn(&whole);
+  // Only the invalid part of the client is painted; the painter then draws
+  // just the lines that reach into it.
+  RECT area;
+  IntersectRect(&area, &client, &clipBox);
+  CRgn invalidPart;
+  invalidPart.CreateRectRgn(area.left, area.top, area.right, area.bottom);
+  dc.SelectClipRgn(&invalidPart);
   dc.FillSolidRect(&client, m_clrBackground);
   if (!m_bLaidOut) {
     RECT inner = client;
@@ -104,10 +108,13 @@ void CMarkupStatic::OnPaint() {
 void CMarkupStatic::OnTimer(UINT_PTR id) {
   if (id == kHoverTimer) {
     const POINT point = CursorInClient(*this);
-    RECT changed{0, 0, 0, 0};
     CTextRun* run = nullptr;
     const bool onLink = m_painter.HitTest(point, run);
-    if (m_painter.UpdateHover(onLink ? run : nullptr, changed)) InvalidateRect(&changed, TRUE);
+    // Each piece whose hover changed on its own: the pieces of a link may lie
+    // lines apart, and what lies between them has not changed.
+    std::vector<RECT> changed;
+    m_painter.UpdateHover(onLink ? run : nullptr, changed);
+    for (const RECT& piece : changed) InvalidateRect(&piece, TRUE);
     if (onLink && !m_bOverLink && m_hHandCursor) m_hPrevCursor = SetCursor(m_hHandCursor);
     if (!onLink && m_bOverLink && m_hHandCursor) SetCursor(m_hPrevCursor);
     m_bOverLink = onLink ? 1 : 0;

@@ -164,10 +164,9 @@ TEST_F(MarkupStaticTest, HoverInvalidatesExactlyWhatChangedAndSwapsThePointer) {
   mark = host->invalidations.size();
   host->Advance(100);
   changed = InvalidationsSince(mark);
-  ASSERT_EQ(changed.size(), 1u);
-  RECT both;
-  UnionRect(&both, &Link(0).m_rect, &Link(1).m_rect);
-  EXPECT_EQ(changed[0].rect, both);
+  ASSERT_EQ(changed.size(), 2u);  // each piece on its own, not the box around both
+  EXPECT_EQ(changed[0].rect, Link(0).m_rect);
+  EXPECT_EQ(changed[1].rect, Link(1).m_rect);
   EXPECT_EQ(host->cursorChanges.size(), 1u);  // still the hand
 
   EXPECT_TRUE(control->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(staticWindow),
@@ -183,6 +182,54 @@ TEST_F(MarkupStaticTest, HoverInvalidatesExactlyWhatChangedAndSwapsThePointer) {
   EXPECT_EQ(host->cursorChanges.back(), before);  // the pointer from before comes back
   EXPECT_FALSE(control->m_bOverLink);
   EXPECT_FALSE(control->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(staticWindow), 0));
+}
+
+// Texts drawn by the paints since the surface's recording was cleared.
+std::vector<std::string> DrawnTexts(const FixedSurface& surface) {
+  std::vector<std::string> drawn;
+  for (const auto& call : surface.Calls()) {
+    if (call.kind == FixedSurface::CallKind::DrawText) drawn.push_back(call.text);
+  }
+  return drawn;
+}
+
+TEST_F(MarkupStaticTest, HoverRepaintsOnlyThePieceWhoseHoverChanged) {
+  Show("<a href=top>top</a><br>one<br>two<br>three<br>four<br><a href=end>end</a> five");
+  host->PaintPending();
+  ASSERT_EQ(control->m_painter.m_arrLinks.GetSize(), 2);
+  auto& surface = static_cast<FixedSurface&>(*host->SurfaceOf(staticWindow));
+  const std::vector<std::string> top{"top"}, last{"end", " five"};
+
+  struct Step {
+    const char* what;
+    int hovered;               // the link under the pointer, or -1
+    std::vector<int> changed;  // the links invalidated, each on its own
+    const std::vector<std::string>& repainted;
+    COLORREF colour;  // of the first text repainted
+  } steps[] = {
+      {"onto the first link", 0, {0}, top, RGB(255, 0, 0)},
+      {"off it again", -1, {0}, top, RGB(0, 0, 0)},
+      {"onto the last line's link", 1, {1}, last, RGB(255, 0, 0)},
+  };
+  for (const Step& step : steps) {
+    MoveTo(step.hovered < 0 ? POINT{-50, -50} : Inside(Link(step.hovered).m_rect));
+    const size_t mark = host->invalidations.size();
+    host->Advance(100);
+    const auto changed = InvalidationsSince(mark);
+    ASSERT_EQ(changed.size(), step.changed.size()) << step.what;
+    for (size_t i = 0; i < changed.size(); ++i) {
+      EXPECT_EQ(changed[i].rect, Link(step.changed[i]).m_rect) << step.what;
+    }
+    surface.ClearCalls();
+    host->PaintPending();
+    // Only the changed piece's line is drawn again, not the whole text.
+    EXPECT_EQ(DrawnTexts(surface), step.repainted) << step.what;
+    for (const auto& call : surface.Calls()) {
+      if (call.kind != FixedSurface::CallKind::DrawText) continue;
+      EXPECT_EQ(call.colour, step.colour) << step.what;
+      break;
+    }
+  }
 }
 
 TEST_F(MarkupStaticTest, LinksReplacedByPlainMarkupUnderTheMouse) {
