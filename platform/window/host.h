@@ -19,15 +19,15 @@
 // "#dialog").
 struct WindowSpec {
   WindowSpec() = default;
-  WindowSpec(std::string className, std::string text, DWORD style, DWORD exStyle, RECT rect,
-             HWND parent = nullptr, int id = 0)
-      : className(std::move(className)),
-        text(std::move(text)),
-        style(style),
-        exStyle(exStyle),
-        rect(rect),
-        parent(parent),
-        id(id) {}
+  WindowSpec(std::string ofClass, std::string withText, DWORD styles, DWORD exStyles, RECT at,
+             HWND parentWindow = nullptr, int controlId = 0)
+      : className(std::move(ofClass)),
+        text(std::move(withText)),
+        style(styles),
+        exStyle(exStyles),
+        rect(at),
+        parent(parentWindow),
+        id(controlId) {}
 
   std::string className;
   std::string text;  // single-byte text
