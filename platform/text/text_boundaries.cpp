@@ -1,6 +1,7 @@
 #include "platform/text/text_boundaries.h"
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
 
 #include <memory>
@@ -59,6 +60,26 @@ void MarkCharacterStarts(const char* text, int begin, int end, std::vector<unsig
 
 bool Ascii(const char* text, int i) { return utf8::IsAscii(static_cast<unsigned char>(text[i])); }
 
+// No rule joins two characters whose Grapheme_Cluster_Break is Other (most
+// letters, ideographs, symbols), nor one of them and an ASCII character: a
+// stretch text[begin..end) of only those, in valid UTF-8, is one cluster per
+// character, and a cluster begins after it, with no iterator run over it.
+// False, marking nothing, for any other stretch.
+bool MarkLoneCharacters(const char* text, int begin, int end, int size,
+                        std::vector<unsigned char>& flags) {
+  for (int i = begin; i < end;) {
+    const utf8::Decoded next = utf8::Decode(text, static_cast<size_t>(end), static_cast<size_t>(i));
+    if (!next.valid || u_getIntPropertyValue(static_cast<UChar32>(next.code),
+                                             UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_OTHER) {
+      return false;
+    }
+    i += next.length;
+  }
+  MarkCharacterStarts(text, begin, end, flags);
+  if (end < size) flags[static_cast<size_t>(end)] = 1;
+  return true;
+}
+
 }  // namespace
 
 // A cluster boundary between two ASCII characters depends on nothing around
@@ -83,7 +104,8 @@ void GraphemeStarts(const char* text, int size, std::vector<unsigned char>& star
     while (last < size && !Ascii(text, last)) ++last;
     const int begin = first > 0 ? first - 1 : 0;
     const int end = last < size ? last + 1 : size;
-    if (!MarkBoundaries(UBRK_CHARACTER, text + begin, end - begin, begin, starts)) {
+    if (!MarkLoneCharacters(text, first, last, size, starts) &&
+        !MarkBoundaries(UBRK_CHARACTER, text + begin, end - begin, begin, starts)) {
       MarkCharacterStarts(text, first, last, starts);
       if (last < size) starts[static_cast<size_t>(last)] = 1;
     }

@@ -53,6 +53,12 @@ const BoundaryCase kCases[] = {
      {8}},
     {"hangul syllable from jamo", "\xE1\x84\x80\xE1\x85\xA1 ", {0, 6}, {}},
     {"cyrillic words", "\xD0\x96\xD0\xB8 \xD0\xB2", {0, 2, 4, 5}, {5}},
+    {"ideographs around a line end", "\xE4\xB8\xAD\r\n\xE6\x96\x87", {0, 3, 5}, {5}},
+    {"a prepended mark joins the digit after it",
+     "\xD8\x80"
+     "1x",
+     {0, 3},
+     {}},
     {"invalid subparts are characters",
      "a\xE4\xB8"
      "b\xFF"
