@@ -1,8 +1,9 @@
 // Text boundaries of UTF-8 text through ICU: where grapheme clusters begin
 // (UAX #29, extended clusters) and where a line may break (UAX #14). Offsets
 // are bytes. An ill-formed subpart is one character (the U+FFFD it shows as).
-// Only this unit includes ICU's headers; the answers for ASCII text come
-// without ICU.
+// Only this unit and text_scripts include ICU's headers; clusters of ASCII,
+// and of characters no rule joins to another, come without a break
+// iterator.
 #pragma once
 
 #include <vector>
