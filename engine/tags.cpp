@@ -31,10 +31,14 @@ struct TagRule {
 };
 
 bool Matches(const TagRule& rule, const CString& tag) {
-  if (rule.match == Match::kWhole) return tag.CompareNoCase(rule.keyword) == 0;
-  // The first characters, compared in place: a tag is matched against every rule.
   const size_t length = std::strlen(rule.keyword);
   if (static_cast<size_t>(tag.GetLength()) < length) return false;
+  if (rule.match == Match::kWhole) {
+    // Compared as strings end at a NUL: only a tag that ends right after the
+    // keyword's length can be equal, which spares most comparisons.
+    return tag[static_cast<int>(length)] == '\0' && tag.CompareNoCase(rule.keyword) == 0;
+  }
+  // The first characters, compared in place: a tag is matched against every rule.
   for (size_t i = 0; i < length; ++i) {
     char ch = tag[static_cast<int>(i)];
     if (ch >= 'A' && ch <= 'Z')
