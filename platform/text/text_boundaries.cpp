@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/utf8.h"
@@ -71,11 +72,12 @@ bool MarkLoneCharacters(const char* text, int begin, int end, int size,
     const utf8::Decoded next = utf8::Decode(text, static_cast<size_t>(end), static_cast<size_t>(i));
     if (!next.valid || u_getIntPropertyValue(static_cast<UChar32>(next.code),
                                              UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_OTHER) {
+      std::fill(flags.begin() + begin, flags.begin() + i, 0);  // marked nothing after all
       return false;
     }
+    flags[static_cast<size_t>(i)] = 1;
     i += next.length;
   }
-  MarkCharacterStarts(text, begin, end, flags);
   if (end < size) flags[static_cast<size_t>(end)] = 1;
   return true;
 }
