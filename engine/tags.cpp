@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/colours.h"
 
@@ -25,18 +25,18 @@ struct TagState {
 enum class Match { kWhole, kFirstChars };
 
 struct TagRule {
-  const char* keyword;
+  std::string_view keyword;  // its length known once, not measured per tag
   Match match;
   void (*apply)(TagState& state);
 };
 
 bool Matches(const TagRule& rule, const CString& tag) {
-  const size_t length = std::strlen(rule.keyword);
+  const size_t length = rule.keyword.size();
   if (static_cast<size_t>(tag.GetLength()) < length) return false;
   if (rule.match == Match::kWhole) {
     // Compared as strings end at a NUL: only a tag that ends right after the
     // keyword's length can be equal, which spares most comparisons.
-    return tag[static_cast<int>(length)] == '\0' && tag.CompareNoCase(rule.keyword) == 0;
+    return tag[static_cast<int>(length)] == '\0' && tag.CompareNoCase(rule.keyword.data()) == 0;
   }
   // The first characters, compared in place: a tag is matched against every rule.
   for (size_t i = 0; i < length; ++i) {
