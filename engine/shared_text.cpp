@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ostream>
+#include <string_view>
 
 namespace {
 
@@ -39,9 +40,9 @@ int SharedText::Find(char ch, int start) const {
 int SharedText::Find(const char* sub, int start) const {
   start = std::max(start, 0);
   if (!sub || start > m_length) return -1;
-  const char* end = Bytes() + m_length;
-  const char* found = std::search(Bytes() + start, end, sub, sub + std::strlen(sub));
-  return found == end && *sub ? -1 : static_cast<int>(found - Bytes());
+  const size_t found = std::string_view(Bytes(), static_cast<size_t>(m_length))
+                           .find(sub, static_cast<size_t>(start));
+  return found == std::string_view::npos ? -1 : static_cast<int>(found);
 }
 
 SharedText SharedText::Mid(int first, int count) const {

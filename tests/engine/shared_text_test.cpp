@@ -1,0 +1,112 @@
+// Shared text reads as CString reads, slices share one buffer, a buffer's
+// earlier slices survive its growth, and shared styles copy on Edit.
+#include "engine/shared_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/text_run.h"
+
+namespace {
+
+TEST(SharedText, FindAndSlicesClampAsCStringDoes) {
+  const CString whole("one two\r\nthree\r\n");
+  const SharedText text(whole);
+  for (int first = -2; first <= whole.GetLength() + 2; ++first) {
+    for (int count = -1; count <= whole.GetLength() + 1; count += 3) {
+      EXPECT_EQ(text.Mid(first, count), whole.Mid(first, count)) << first << " " << count;
+    }
+    EXPECT_EQ(text.Mid(first), whole.Mid(first)) << first;
+    EXPECT_EQ(text.Left(first), whole.Left(first)) << first;
+    EXPECT_EQ(text.Find('t', first), whole.Find('t', first)) << first;
+    for (const char* sub : {"\r\n", "three", "", "x", "\n\r"}) {
+      EXPECT_EQ(text.Find(sub, first), whole.Find(sub, first)) << first << " " << sub;
+    }
+  }
+  EXPECT_EQ(text.Find(static_cast<const char*>(nullptr)), -1);
+}
+
+TEST(SharedText, ReadsLikeItsBytesAndComparesByThem) {
+  const SharedText text(std::string("a\0b", 3));
+  EXPECT_EQ(text.GetLength(), 3);
+  EXPECT_EQ(text[2], 'b');
+  EXPECT_EQ(text[3], '\0');  // past the end
+  EXPECT_EQ(text[-1], '\0');
+  EXPECT_EQ(text.str(), std::string("a\0b", 3));
+  EXPECT_EQ(CString(text), CString("a\0b", 3));
+  EXPECT_NE(text, "a");  // a C string ends at its NUL, the text does not
+  EXPECT_EQ(SharedText(), "");
+  EXPECT_EQ(SharedText(static_cast<const char*>(nullptr)), SharedText(""));
+  EXPECT_TRUE(SharedText("").IsEmpty());
+  EXPECT_EQ(SharedText("abc"), CString("abc"));
+  EXPECT_NE(SharedText("abc"), CString("abd"));
+}
+
+TEST(SharedText, SlicesAndCopiesShareTheBufferWhichOutlivesTheOriginal) {
+  SharedText copy, slice;
+  {
+    const SharedText original(std::string("shared words"));
+    copy = original;
+    slice = original.Mid(7, 5);
+    EXPECT_EQ(copy.Bytes(), original.Bytes());
+    EXPECT_EQ(slice.Bytes(), original.Bytes() + 7);
+  }
+  EXPECT_EQ(copy, "shared words");
+  EXPECT_EQ(slice, "words");
+}
+
+TEST(TextBuffer, EarlierSlicesReadTheSameAfterTheBufferGrows) {
+  TextBuffer buffer(4);
+  const SharedText first = buffer.Append("abcd", 4);
+  std::vector<SharedText> later;
+  for (int i = 0; i < 1000; ++i) later.push_back(buffer.Append("0123456789", 10));
+  EXPECT_EQ(first, "abcd");
+  for (const SharedText& text : later) EXPECT_EQ(text, "0123456789");
+  EXPECT_EQ(later[1].Bytes(), later[0].Bytes() + 10);  // one buffer, side by side
+  EXPECT_TRUE(buffer.Append("", 0).IsEmpty());
+}
+
+TEST(SharedStyle, ReadsAsTheStyleAndCopiesOnEdit) {
+  const SharedStyle none;
+  EXPECT_EQ(*none, CTextStyle());  // the default style
+  CTextStyle bold;
+  bold.m_bBold = 1;
+  SharedStyle first(bold);
+  SharedStyle second = first;
+  EXPECT_TRUE(second.SameAs(first));
+  EXPECT_TRUE(second->m_bBold);
+  second.Edit().m_strFace = "Courier";
+  EXPECT_FALSE(second.SameAs(first));
+  EXPECT_STREQ(first->m_strFace, "Times New Roman");
+  EXPECT_STREQ(second->m_strFace, "Courier");
+  SharedStyle alone(bold);
+  const CTextStyle* before = &alone.Get();
+  alone.Edit().m_bItalic = 1;  // not shared: changed where it is
+  EXPECT_EQ(&alone.Get(), before);
+  SharedStyle fromDefault;
+  fromDefault.Edit().m_bUnderline = 1;
+  EXPECT_TRUE(fromDefault->m_bUnderline);
+  EXPECT_FALSE(none->m_bUnderline);
+}
+
+TEST(RunPool, RunsStayWhereTheyAreWhileThePoolGrows) {
+  RunPool pool;
+  CTextRun model;
+  model.m_strHref = "target";
+  std::vector<CTextRun*> runs;
+  for (int i = 0; i < 5000; ++i) {
+    runs.push_back(pool.Add(model, SharedText(std::to_string(i))));
+    runs.back()->m_nLine = i;
+  }
+  for (int i = 0; i < 5000; ++i) {
+    EXPECT_EQ(runs[static_cast<size_t>(i)]->m_nLine, i);
+    EXPECT_EQ(runs[static_cast<size_t>(i)]->m_strText, std::to_string(i).c_str());
+    EXPECT_EQ(runs[static_cast<size_t>(i)]->m_strHref, "target");
+  }
+  EXPECT_EQ(pool.AddEmpty()->m_strText, "");
+  pool.Clear();
+}
+
+}  // namespace
