@@ -8,7 +8,7 @@ against Windows-1252, and whether each target is met. Standard library only."""
 import json
 import sys
 
-SHAPES = ["paragraphs", "one-paragraph"]
+SHAPES = ["paragraphs", "one-paragraph", "dense"]
 SIZES = ["1KB", "10KB", "100KB", "1MB"]
 PEERS = ["pango", "qt"]
 STAGES = [("layout", "layout"), ("paint", "layout+paint")]
@@ -21,6 +21,8 @@ PAINT_VS = {"qt": 2.0, "pango": 2.0}
 FLOOR_WITHIN = 20.0
 GROWTH_AT_MOST = 11.0
 MEMORY_AT_MOST_MB = 64.0
+BYTES_PER_BYTE_AT_MOST = 4.0  # resident bytes of markup and layout per byte of markup, 10 MB
+REPAINT_UNDER_S = 1e-3
 SAMPLE_UNDER_S = 1e-3
 MIXED_LAYOUT_VS_PANGO = 10.0
 UTF8_WITHIN = 1.2  # ASCII in UTF-8 against Windows-1252, time over time
@@ -196,16 +198,38 @@ class Table:
     def memory_lines(self, memory):
         lines = []
         for m in memory:
+            size = m["markup_bytes"]
+            megabytes = int(round(size / MB))
+            where = "%s %d MB" % (m["shape"], megabytes)
             growth = (m["peak_kb"] - m["start_kb"]) / 1024.0
-            layout_only = (m["peak_kb"] - m["before_layout_kb"]) / 1024.0
-            self.check("peak memory of the 1 MB layout <= %g MB above start" % MEMORY_AT_MOST_MB,
-                       growth <= MEMORY_AT_MOST_MB, "%s: %.1f MB" % (m["shape"], growth))
+            layout_only = (m["peak_kb"] - m["before_layout_kb"]) * 1024.0
+            # The markup is held by the caller throughout; it counts once.
+            per_byte = (layout_only + size) / size
+            if megabytes == 1:
+                self.check("peak memory of the 1 MB layout <= %g MB above start" % MEMORY_AT_MOST_MB,
+                           growth <= MEMORY_AT_MOST_MB, "%s: %.1f MB" % (m["shape"], growth))
+            if megabytes >= 10:
+                self.check("markup and its layout <= %g B per byte of markup at 10 MB and more"
+                           % BYTES_PER_BYTE_AT_MOST, per_byte <= BYTES_PER_BYTE_AT_MOST,
+                           "%s: %.2f B" % (where, per_byte))
             lines.append(
-                "  %-14s peak %.1f MB above the process's start (%.1f MB at start; %.1f MB of it "
-                "during the layout itself%s); %d placed runs, %d px tall"
-                % (m["shape"], growth, m["start_kb"] / 1024.0, layout_only,
+                "  %-20s %.2f B per byte with the markup (%.2f B the layout alone); peak %.1f MB "
+                "above the process's start%s; %d placed runs, %d px tall"
+                % (where, per_byte, layout_only / size, growth,
                    "" if m.get("peak_reset") else ", peak not resettable: an upper bound",
                    m["runs"], m["height"]))
+        return lines
+
+    def repaint_lines(self):
+        lines = []
+        for name, what in [("viewport/ours/400x600/1MB", "a 400 x 600 view into the middle of 1 MB"),
+                           ("hover/ours/one-link/1MB", "one hovered link there, what it invalidated")]:
+            r = self.results.get(name)
+            if not r:
+                continue
+            self.check("repaint < 1 ms, whatever the text's length", r["seconds"] < REPAINT_UNDER_S,
+                       "%s: %s" % (name, fmt_time(r["seconds"])))
+            lines.append("  %-10s %s" % (fmt_time(r["seconds"]), what))
         return lines
 
     def sample_lines(self):
@@ -245,6 +269,7 @@ def main(argv):
     growth = table.growth_lines()
     mem = table.memory_lines(memory)
     sample = table.sample_lines()
+    repaint = table.repaint_lines()
 
     print("Tessello layout and paint against Pango and Qt: Liberation Sans 10 pt, 96 dpi, 400 px column")
     print("ours: \"Arial\" matched %s | Pango %s: %s | Qt %s (%s platform): %s, logical dpi %s"
@@ -271,9 +296,14 @@ def main(argv):
     for line in growth:
         print(line)
     if mem:
-        print("peak resident memory of our layout of 1 MB (target <= %g MB above start):"
-              % MEMORY_AT_MOST_MB)
+        print("peak resident memory of our layout (targets: <= %g MB above start at 1 MB, <= %g B per"
+              % (MEMORY_AT_MOST_MB, BYTES_PER_BYTE_AT_MOST))
+        print("byte of markup with the markup itself from 10 MB on):")
         for line in mem:
+            print(line)
+    if repaint:
+        print("repaint into a window, background and text (target < 1 ms):")
+        for line in repaint:
             print(line)
     if sample:
         print("demo sample tools/sample.html, background + layout + paint at 400 x 200 (target < 1 ms):")
