@@ -13,7 +13,6 @@
 #include "platform/window/host_records_impl.h"
 #include "platform/window/menu.h"
 #include "platform/window/messages.h"
-#include "platform/window/sys_colours.h"
 #include "platform/window/wnd.h"
 
 template class RecordHost<GtkWindowRecord>;
