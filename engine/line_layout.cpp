@@ -220,8 +220,8 @@ template <class Text>
 void LayoutSegment(CDC* dc, const CTextRun& run, const Text& text, int begin, int end,
                    const RECT& rect, int ascent, LineState& line, CObArray& placed,
                    CObArray* links) {
-  while (begin < end) {
-    const long long space = static_cast<long long>(rect.right) - line.x;
+  while (begin < end && !PastLimit(line)) {
+    const long long space = RightEdge(rect, line) - line.x;
     Fit fit = FitCandidate(text, begin, end, space);
     if (fit.end == begin && placed.GetSize() == line.lineStart) {
       fit.end = BreakBetweenCharacters(text, begin, end, space);
@@ -355,6 +355,7 @@ LineLayout::~LineLayout() = default;
 // marker only when it is not empty.
 void LineLayout::Add(const CTextRun& run) {
   State& s = *m_state;
+  if (PastLimit(s.line)) return;
   const SharedText& text = run.m_strText;
   int begin = 0;
   for (;;) {
@@ -362,6 +363,7 @@ void LineLayout::Add(const CTextRun& run) {
     const bool broken = marker >= 0;
     const int end = broken ? marker : text.GetLength();
     if (!broken && begin > 0 && begin == end) break;
+    if (PastLimit(s.line)) break;
     s.UseFontOf(run.m_style);
     LayoutStretch(s.dc, run, text.Bytes(), begin, end, s.rect, *s.font, s.tables, s.line, s.placed,
                   s.links);
@@ -371,6 +373,13 @@ void LineLayout::Add(const CTextRun& run) {
     begin = marker + 2;
   }
 }
+
+void LineLayout::LimitLines(int count, int lastLineRoom) {
+  m_state->line.lineLimit = count;
+  m_state->line.lastLineRoom = lastLineRoom;
+}
+
+bool LineLayout::Overflowed() const { return m_state->line.overflowed; }
 
 void LineLayout::Finish() {
   AlignBaseline(m_state->placed, m_state->line.lineAscent, m_state->line.lineStart);

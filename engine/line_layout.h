@@ -32,6 +32,11 @@ class LineLayout {
 
   void Add(const CTextRun& run);
   void Finish();
+  // Lines from `count` on are not laid out: text for them is dropped, and
+  // Overflowed tells that some was. The last line may run `lastLineRoom`
+  // past the right edge.
+  void LimitLines(int count, int lastLineRoom = 0);
+  bool Overflowed() const;
 
  private:
   struct State;

@@ -3,6 +3,8 @@
 // and the placing of one piece. Measures only through the device context.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/text_run.h"
 #include "platform/core/cstring.h"
 #include "platform/draw/dc.h"
@@ -15,8 +17,26 @@ struct LineState {
   int lineStart = 0;   // index in the placed array of the line's first piece
   int lineAscent = 0;  // the largest ascent on the line so far
   int lineId = 0;
-  RunPool* pool = nullptr;  // where new pieces go; null: one heap object each
+  RunPool* pool = nullptr;    // where new pieces go; null: one heap object each
+  int lineLimit = INT32_MAX;  // lines from this id on are not laid out
+  bool overflowed = false;    // text reached a line past the limit
+  int lastLineRoom = 0;       // how far the limit's last line may run past the right edge
 };
+
+// The last line a limit lets through may take more than fits, so that the
+// ellipsis step after layout has text to cut at the right edge.
+inline long long RightEdge(const RECT& rect, const LineState& line) {
+  return line.lineId + 1 == line.lineLimit ? static_cast<long long>(rect.right) + line.lastLineRoom
+                                           : rect.right;
+}
+
+// Whether the line about to take text lies past the limit, noting that text
+// was left out if so.
+inline bool PastLimit(LineState& line) {
+  if (line.lineId < line.lineLimit) return false;
+  line.overflowed = true;
+  return true;
+}
 
 // Owns the font of the run being laid out and puts the context's own font
 // back when the layout ends, normally or through an exception.

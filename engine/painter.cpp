@@ -6,20 +6,11 @@
 #include <vector>
 
 #include "engine/line_layout.h"
-#include "engine/tokenizer.h"
 
 namespace {
 
 CTextRun* RunAt(const CObArray& array, int index) {
   return static_cast<CTextRun*>(array.GetAt(index));
-}
-
-int LowestBottom(const CObArray& runs) {
-  int lowest = 0;
-  for (int i = 0; i < runs.GetSize(); ++i) {
-    if (RunAt(runs, i)->m_rect.bottom > lowest) lowest = RunAt(runs, i)->m_rect.bottom;
-  }
-  return lowest;
 }
 
 // The right edge of the unbroken sequence of runs sharing the line id of `first`.
@@ -144,6 +135,16 @@ int CMarkupPainter::Layout(CDC* dc, const CString& markup, const CTextStyle& def
   return LayoutMarkup(dc, markup, defaultStyle, rect, defaultAlign, m_arrRuns, m_arrLinks, &m_pool);
 }
 
+LayoutOutcome CMarkupPainter::Layout(CDC* dc, const CString& markup, const CTextStyle& defaultStyle,
+                                     const RECT& rect, int defaultAlign,
+                                     const LayoutOptions& options) {
+  m_arrRuns.SetSize(0, -1);
+  m_arrLinks.SetSize(0, -1);
+  m_pool.Clear();
+  return LayoutMarkupWith(dc, markup, defaultStyle, rect, defaultAlign, options, m_arrRuns,
+                          m_arrLinks, &m_pool);
+}
+
 void CMarkupPainter::Draw(CDC* dc, COLORREF hoverColour, BYTE hoverUnderline) {
   DrawRuns(dc, m_arrRuns, hoverColour, hoverUnderline);
 }
@@ -176,26 +177,11 @@ bool CMarkupPainter::UpdateHover(CTextRun* hot, std::vector<RECT>& changed) {
   return anyChanged;
 }
 
-// The tokenizer's runs are laid out as they come, so that they never all
-// exist at once.
 int LayoutMarkup(CDC* dc, const CString& markup, const CTextStyle& defaultStyle, const RECT& rect,
                  int defaultAlign, CObArray& placed, CObArray& links, RunPool* pool) {
-  {
-    int runs = 0;
-    LineLayout layout(dc, placed, rect, &links, pool);
-    TokenizeRuns(markup, defaultStyle, defaultAlign, [&](const CTextRun& run) {
-      layout.Add(run);
-      ++runs;
-    });
-    if (runs == 0) return 0;
-    layout.Finish();
-  }
-
-  const int lowest = LowestBottom(placed);
-  const long long height = static_cast<long long>(rect.bottom) - rect.top;
-  const int dy = lowest < height ? static_cast<int>((height - lowest) / 2) : 0;
-  AlignLines(placed, dy, rect.right);
-  return static_cast<int>(std::min<long long>(static_cast<long long>(lowest) + dy, INT32_MAX));
+  return LayoutMarkupWith(dc, markup, defaultStyle, rect, defaultAlign, LayoutOptions(), placed,
+                          links, pool)
+      .bottom;
 }
 
 void AlignLines(CObArray& runs, int dy, int rightLimit) {

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/layout_options.h"
 #include "engine/text_run.h"
 #include "engine/text_style.h"
 #include "platform/core/cstring.h"
@@ -28,6 +29,9 @@ class CMarkupPainter {
   // of the text after the vertical offset, or 0 when the markup has no runs.
   int Layout(CDC* dc, const CString& markup, const CTextStyle& defaultStyle, const RECT& rect,
              int defaultAlign);
+  // The same with the options a widget sets (layout_options.h).
+  LayoutOutcome Layout(CDC* dc, const CString& markup, const CTextStyle& defaultStyle,
+                       const RECT& rect, int defaultAlign, const LayoutOptions& options);
   // Paints the placed runs that reach into the context's clip box; hovered
   // links in the hover colour and, if asked, underlined.
   void Draw(CDC* dc, COLORREF hoverColour, BYTE hoverUnderline);

@@ -109,7 +109,8 @@ bool EmitRun(CObArray& runs, const CString& text, const CTextStyle& style, WORD 
 }
 
 void TokenizeRuns(const CString& markup, const CTextStyle& defaultStyle, int defaultAlign,
-                  const std::function<void(const CTextRun&)>& take) {
+                  const std::function<void(const CTextRun&)>& take,
+                  const std::function<bool()>& done) {
   // Room for the whole markup: the decoded text between tags is mostly shorter.
   RunWriter writer(static_cast<size_t>(markup.GetLength()), take);
   const char* bytes = markup;
@@ -124,6 +125,7 @@ void TokenizeRuns(const CString& markup, const CTextStyle& defaultStyle, int def
   CString href;
 
   for (;;) {
+    if (done && done()) return;
     const int open = markup.Find('<', rest);
     if (open < 0) break;
     const int close = markup.Find('>', open);

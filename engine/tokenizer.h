@@ -15,8 +15,10 @@
 
 // Gives each run of the markup, in order, to `take`, which copies what it
 // keeps. A tag that asks for a line break yields a run whose text is "\r\n".
+// When `done` is given and says so, the rest of the markup is left unread.
 void TokenizeRuns(const CString& markup, const CTextStyle& defaultStyle, int defaultAlign,
-                  const std::function<void(const CTextRun&)>& take);
+                  const std::function<void(const CTextRun&)>& take,
+                  const std::function<bool()>& done = nullptr);
 
 // Appends the runs of the markup, in order, to runs (which is not emptied
 // first); ownership of the new CTextRun objects passes to the array's owner.
