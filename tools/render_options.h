@@ -8,6 +8,7 @@
 
 #include "platform/core/code_page.h"
 #include "platform/core/wintypes.h"
+#include "platform/window/sys_colours.h"
 #include "tools/render_formats.h"
 
 namespace render {
@@ -22,7 +23,7 @@ struct Options {
   int pageHeight = -1;  // paged formats; set from the dpi when not given
   int dpi = 96;
   int margin = 5;
-  COLORREF background = RGB(240, 240, 240);  // the dialog face
+  COLORREF background = kDialogFaceColour;
   int hover = -1;
   UINT codePage = CP_UTF8;  // what the input's bytes mean
   bool links = false;
