@@ -479,6 +479,7 @@ TEST(LabelLauncher, TheDefaultHandlerOpensTheLinkUnlessAHandlerReturnsTrue) {
     ASSERT_CHILD_OK(child);
     EXPECT_EQ(child.values, (Strings{"http://three.example/"}));
     if (handled) {
+      // On purpose: the time a started browser would have had to write.
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       EXPECT_TRUE(desktop.WaitForRecords(0).empty()) << "the browser was started";
     } else {
