@@ -195,6 +195,29 @@ TEST_F(WndTest, ChildCommandsAreReflectedFirstAndEndAtAControlThatTakesThem) {
   EXPECT_TRUE(g_log.empty());
 }
 
+// A host and its records send messages by the route the window classes
+// give it as it becomes the current host: before, a message reaches nobody;
+// after, a window without an object gets the default processing and one
+// with an object its message map.
+TEST(MessageRoute, AHostSendsByTheRouteItIsGivenAsItBecomesTheCurrentHost) {
+  HeadlessHost host(HeadlessHost::Surfaces::Fixed);
+  const HWND frame =
+      host.CreateWindowFor(WindowSpec{"#frame", "", WS_VISIBLE, 0, {0, 0, 100, 100}});
+  const LPARAM icon = 0x1C0;
+  EXPECT_EQ(host.Send(frame, WM_SETICON, ICON_BIG, icon), 0);
+  EXPECT_EQ(host.bigIcons.count(frame), 0u);
+  SetWindowHost(&host);
+  host.Send(frame, WM_SETICON, ICON_BIG, icon);
+  EXPECT_EQ(host.bigIcons[frame], reinterpret_cast<HICON>(icon));
+  g_log.clear();
+  BaseWnd base;
+  ASSERT_TRUE(base.SubclassWindow(frame));
+  host.Send(frame, WM_PAINT, 0, 0);
+  EXPECT_EQ(g_log, std::vector<std::string>{"base paint"});
+  base.UnsubclassWindow();
+  SetWindowHost(nullptr);
+}
+
 TEST_F(WndTest, DefaultHandsTheMessageBeingHandledToTheHost) {
   DefaultingWnd window;
   ASSERT_TRUE(window.CreateEx(WindowSpec{"#frame", "", WS_VISIBLE, 0, {0, 0, 100, 100}}));
