@@ -20,8 +20,21 @@ void FontSession::Use(CFont* font) {
   // selection may have made it already.
   const std::unique_ptr<CFont> previous(m_current);
   m_current = font;
+  Select(font);
+}
+
+void FontSession::Borrow(CFont* font) {
+  const std::unique_ptr<CFont> previous(m_current);
+  m_current = nullptr;
+  Select(font);
+}
+
+void FontSession::Select(CFont* font) {
   CFont* replaced = m_dc->SelectObject(font);
-  if (!previous) m_saved = replaced;
+  if (!m_started) {
+    m_started = true;
+    m_saved = replaced;
+  }
 }
 
 SIZE Measure(CDC* dc, const char* text, int count) {
@@ -87,31 +100,39 @@ CTextRun* RunAt(const CObArray& array, int index) {
 // that every comparison comes out as it would on a measured extent.
 long long Saturated(long long width) { return std::min<long long>(width, INT32_MAX); }
 
-// The advances of a font's 256 bytes and its ascent.
+// A font, the advances of its 256 bytes and its ascent.
 struct FontMetrics {
   CTextStyle style;
+  std::unique_ptr<CFont> font;
   int widths[256];
   int ascent = 0;
 
   int Of(char ch) const { return widths[static_cast<unsigned char>(ch)]; }
 };
 
-// The metrics of the fonts met so far in this layout: a document uses a
-// handful of fonts over thousands of runs, so each is read from the context
-// once, when its run's font is the selected one.
-class FontMetricsCache {
+// The fonts met so far in this layout: a document uses a handful of fonts
+// over thousands of runs, so each is made once and its metrics are read
+// once. Kept in the order of their last use.
+class FontCache {
  public:
-  const FontMetrics& For(CDC* dc, const CTextStyle& style) {
-    for (const auto& known : m_fonts) {
-      if (SameFont(known->style, style)) return *known;
+  // Selects the font of the style, made when it is new, and gives its metrics.
+  const FontMetrics& Select(CDC* dc, FontSession& session, const CTextStyle& style) {
+    for (auto known = m_fonts.begin(); known != m_fonts.end(); ++known) {
+      if (!SameFont((*known)->style, style)) continue;
+      session.Borrow((*known)->font.get());
+      std::rotate(known, known + 1, m_fonts.end());
+      return *m_fonts.back();
     }
     auto metrics = std::make_unique<FontMetrics>();
     metrics->style = style;
+    metrics->font.reset(style.CreateFont(dc));
+    session.Borrow(metrics->font.get());
     if (!::GetCharWidth32A(dc->m_hAttribDC, 0, 255, metrics->widths)) {
       std::fill_n(metrics->widths, 256, 0);
     }
     metrics->ascent = Ascent(dc);
-    // Only a few are kept: a document with many fonts reads some again.
+    // Only a few are kept: a document with many fonts makes some again. The
+    // one used longest ago goes, never the one just selected.
     if (m_fonts.size() == kKept) m_fonts.erase(m_fonts.begin());
     m_fonts.push_back(std::move(metrics));
     return *m_fonts.back();
@@ -321,15 +342,12 @@ struct LineLayout::State {
     line.pool = pool;
   }
 
-  // A new font only when the style's font differs from the selected one:
+  // Another font only when the style's font differs from the selected one:
   // runs of one style share one style object, so mostly not even the
   // styles need comparing.
   void UseFontOf(const SharedStyle& style) {
     if (font && style.SameAs(fontStyle)) return;
-    if (!font || !SameFont(*style, *fontStyle)) {
-      fonts.Use(style->CreateFont(dc));
-      font = &metrics.For(dc, *style);
-    }
+    if (!font || !SameFont(*style, *fontStyle)) font = &cache.Select(dc, fonts, *style);
     fontStyle = style;
   }
 
@@ -337,9 +355,9 @@ struct LineLayout::State {
   CObArray& placed;
   const RECT rect;
   CObArray* links;
+  FontCache cache;  // before the session, so that its fonts outlive their selection
   FontSession fonts;
   LineState line;
-  FontMetricsCache metrics;
   ClusterTables tables;
   const FontMetrics* font = nullptr;  // of the selected font
   SharedStyle fontStyle;              // the style it was made for

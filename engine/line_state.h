@@ -48,11 +48,16 @@ class FontSession {
   ~FontSession();
   // Selects the new font, then deletes its predecessor.
   void Use(CFont* font);
+  // Selects a font that the caller keeps until the session has ended.
+  void Borrow(CFont* font);
 
  private:
+  void Select(CFont* font);
+
   CDC* m_dc;
+  bool m_started = false;
   CFont* m_saved = nullptr;
-  CFont* m_current = nullptr;
+  CFont* m_current = nullptr;  // owned; null while a borrowed font is selected
 };
 
 SIZE Measure(CDC* dc, const char* text, int count);

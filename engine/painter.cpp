@@ -29,18 +29,17 @@ int LineShift(const CObArray& runs, int first, int rightLimit) {
 }
 
 // Selects fonts and text colours run after run, each only when it changes,
-// and puts the context's own back at the end.
+// and puts the context's own back at the end. Each distinct font is made
+// once and kept until the paint ends.
 class PaintSession {
  public:
   explicit PaintSession(CDC* dc) : m_dc(dc) {}
   PaintSession(const PaintSession&) = delete;
   PaintSession& operator=(const PaintSession&) = delete;
   ~PaintSession() {
-    if (!m_started) return;
     if (m_savedFont) m_dc->SelectObject(m_savedFont);
-    m_dc->SetTextColor(m_savedColour);
-    delete m_current;
-  }
+    if (m_started) m_dc->SetTextColor(m_savedColour);
+  }  // then the fonts go, none of them selected any more
 
   void Use(const CTextStyle& style) {
     if (!m_started) {
@@ -55,20 +54,34 @@ class PaintSession {
   }
 
  private:
+  struct Font {
+    CTextStyle style;
+    std::unique_ptr<CFont> font;
+  };
+
   void SelectFont(const CTextStyle& style) {
-    CFont* font = style.CreateFont(m_dc);
-    // Deleted however selecting ends, as in line layout's font session.
-    const std::unique_ptr<CFont> previous(m_current);
-    m_current = font;
-    CFont* replaced = m_dc->SelectObject(font);
-    if (!previous) m_savedFont = replaced;
+    CFont* replaced = m_dc->SelectObject(FontFor(style));
+    if (!m_fontSelected) {
+      m_fontSelected = true;
+      m_savedFont = replaced;
+    }
+  }
+
+  CFont* FontFor(const CTextStyle& style) {
+    for (const Font& known : m_fonts) {
+      if (SameFont(known.style, style)) return known.font.get();
+    }
+    std::unique_ptr<CFont> font(style.CreateFont(m_dc));
+    m_fonts.push_back(Font{style, std::move(font)});
+    return m_fonts.back().font.get();
   }
 
   CDC* m_dc;
   bool m_started = false;
+  bool m_fontSelected = false;
   CFont* m_savedFont = nullptr;
   COLORREF m_savedColour = 0;
-  CFont* m_current = nullptr;
+  std::vector<Font> m_fonts;
   CTextStyle m_style;  // of the selected font and colour
 };
 
