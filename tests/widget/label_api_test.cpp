@@ -242,7 +242,8 @@ TEST(LabelText, ATagGivenAsTextIsPaintedWhereTheSameTagAsMarkupPaintsNothing) {
     };
     Strings out{Str(ink())};
     tessello_label_set_text(TESSELLO_LABEL(shown.label), "<b></b>");
-    Spin(20);
+    // The new text is painted once the label has taken its new size.
+    WaitFor([&] { return ink() > 40; }, 2000);
     out.push_back(Str(ink()));
     gtk_widget_destroy(shown.window);
     return out;
