@@ -45,7 +45,7 @@ grep -qx 'Requires: gtk+-3.0' "$lib/pkgconfig/tessello.pc" || fail "tessello.pc 
 # Only the C API leaves the library, and the headers need nothing but GTK.
 exported=$(nm -D --defined-only "$real" | awk '{ print $3 }' | sort | tr '\n' ' ')
 # The version script's list is the API.
-expected=$(sed -n 's/^ *\(tessello_[a-z_]*\);$/\1/p' "$source/widget/gtk3/tessello.map" | sort | tr '\n' ' ')
+expected=$(sed -n 's/^ *\(tessello_[a-z_]*\);$/\1/p' "$source/widget/include/tessello.map" | sort | tr '\n' ' ')
 [ -n "$expected" ] || fail "tessello.map lists no symbol"
 [ "$exported" = "$expected" ] || fail "exported symbols: $exported; tessello.map: $expected"
 for name in $expected; do

@@ -2,13 +2,14 @@
 // private state, properties, the "activate-link" signal, class set-up and the
 // public C API with the library's version. The handlers it installs live in
 // the files label_handlers.h names.
+#include <tessello/tessello.h>
+
 #include <string>
 
 #include "platform/core/code_page.h"
 #include "platform/draw/text_codec.h"
 #include "widget/gtk3/label_handlers.h"
 #include "widget/gtk3/label_state.h"
-#include "widget/gtk3/tessello.h"
 
 using tessello_widget::LabelState;
 

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <gtk/gtk.h>
+#include <tessello/tessello.h>
 
 #include <string>
 
 #include "widget/core/label_core.h"
-#include "widget/gtk3/tessello.h"
 
 namespace tessello_widget {
 
