@@ -30,13 +30,6 @@ char SharedText::GetAt(int index) const {
   return index >= 0 && index < m_length ? Bytes()[index] : '\0';
 }
 
-int SharedText::Find(char ch, int start) const {
-  start = std::max(start, 0);
-  if (start >= m_length) return -1;
-  const void* found = std::memchr(Bytes() + start, ch, static_cast<size_t>(m_length - start));
-  return found ? static_cast<int>(static_cast<const char*>(found) - Bytes()) : -1;
-}
-
 int SharedText::Find(const char* sub, int start) const {
   start = std::max(start, 0);
   if (!sub || start > m_length) return -1;

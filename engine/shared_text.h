@@ -74,7 +74,6 @@ class SharedText {
   operator CString() const { return CString(Bytes(), m_length); }  // NOLINT: a copy
 
   // As CString's, with the same clamping; the slices share this text's buffer.
-  int Find(char ch, int start = 0) const;
   int Find(const char* sub, int start = 0) const;
   SharedText Left(int count) const { return Mid(0, count); }
   SharedText Mid(int first) const { return Mid(first, m_length); }

@@ -42,8 +42,6 @@ CTextRun* RunPool::Add(const CTextRun& run, SharedText text) {
   return &m_runs.emplace_back(run, std::move(text));
 }
 
-CTextRun* RunPool::AddEmpty() { return &m_runs.emplace_back(); }
-
 CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText text) {
   return pool ? pool->Add(run, std::move(text)) : new CTextRun(run, std::move(text));
 }

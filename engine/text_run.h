@@ -63,7 +63,6 @@ void ClearObArray(CObArray& array);
 class RunPool {
  public:
   CTextRun* Add(const CTextRun& run, SharedText text);
-  CTextRun* AddEmpty();
   void Clear() { m_runs.clear(); }
 
  private:
