@@ -30,7 +30,7 @@ int LineShift(const CObArray& runs, int first, int rightLimit) {
 
 // Selects fonts and text colours run after run, each only when it changes,
 // and puts the context's own back at the end. Each distinct font is made
-// once and kept until the paint ends.
+// once and kept while the paint goes on (the last sixteen used).
 class PaintSession {
  public:
   explicit PaintSession(CDC* dc) : m_dc(dc) {}
@@ -67,14 +67,21 @@ class PaintSession {
     }
   }
 
+  // Kept in the order of their last use, so that when the few kept are
+  // full the one used longest ago goes, never the one selected.
   CFont* FontFor(const CTextStyle& style) {
-    for (const Font& known : m_fonts) {
-      if (SameFont(known.style, style)) return known.font.get();
+    for (auto known = m_fonts.begin(); known != m_fonts.end(); ++known) {
+      if (!SameFont(known->style, style)) continue;
+      std::rotate(known, known + 1, m_fonts.end());
+      return m_fonts.back().font.get();
     }
     std::unique_ptr<CFont> font(style.CreateFont(m_dc));
+    if (m_fonts.size() == kKept) m_fonts.erase(m_fonts.begin());
     m_fonts.push_back(Font{style, std::move(font)});
     return m_fonts.back().font.get();
   }
+
+  static constexpr size_t kKept = 16;
 
   CDC* m_dc;
   bool m_started = false;
