@@ -306,9 +306,8 @@ void AlignBaseline(CObArray& placed, int lineAscent, int first) {
 void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, RunPool* pool) {
   if (lineStart == placed.GetSize()) {
     const SIZE size = Measure(dc, " ", 1);
-    static const SharedText blank(" ");  // one text for every placeholder
     std::unique_ptr<CTextRun> heapPlaceholder;
-    CTextRun* placeholder = NewRun(pool, CTextRun(), blank);
+    CTextRun* placeholder = NewRun(pool, CTextRun(), SharedText(" "));
     if (!pool) heapPlaceholder.reset(placeholder);
     placeholder->m_rect = RECT{0, y, size.cx, Add(y, size.cy)};
     placeholder->m_nLine = lineId;
