@@ -55,6 +55,28 @@ GdkRGBA Rgba(const char* spec) {
   return colour;
 }
 
+std::string Text(int value) { return std::to_string(value); }
+std::string Text(float value) { return std::to_string(value); }
+
+// A property of a plain type (boolean, int, float or enum), its values
+// written as numbers.
+template <class T, class Value = T>
+Property Plain(const char* name, T defaultValue, T first, T second, void (*set)(TesselloLabel*, T),
+               T (*get)(TesselloLabel*)) {
+  const T values[2] = {first, second};
+  return {name,
+          Text(static_cast<Value>(defaultValue)),
+          {Text(static_cast<Value>(first)), Text(static_cast<Value>(second))},
+          [=](TesselloLabel* l, int v) { set(l, values[v]); },
+          [=](TesselloLabel* l) { return Text(static_cast<Value>(get(l))); },
+          [=](GObject* o, int v) { g_object_set(o, name, values[v], nullptr); },
+          [=](GObject* o) {
+            T value{};
+            g_object_get(o, name, &value, nullptr);
+            return Text(static_cast<Value>(value));
+          }};
+}
+
 std::vector<Property> Properties() {
   static const char* const kMarkups[] = {"<b>bold</b>", "<a href=\"x:y\">link</a>"};
   static const char* const kColours[] = {"rgb(0,0,255)", "rgba(0,128,0,0.5)"};
@@ -106,6 +128,24 @@ std::vector<Property> Properties() {
          g_object_get(o, "hover-underline", &underline, nullptr);
          return Str(underline);
        }},
+      Plain<GtkJustification, int>("justify", GTK_JUSTIFY_LEFT, GTK_JUSTIFY_RIGHT,
+                                   GTK_JUSTIFY_CENTER, tessello_label_set_justify,
+                                   tessello_label_get_justify),
+      Plain<gfloat>("xalign", 0.0f, 0.5f, 1.0f, tessello_label_set_xalign,
+                    tessello_label_get_xalign),
+      Plain<gfloat>("yalign", 0.5f, 0.0f, 1.0f, tessello_label_set_yalign,
+                    tessello_label_get_yalign),
+      Plain<gboolean>("wrap", TRUE, FALSE, TRUE, tessello_label_set_wrap, tessello_label_get_wrap),
+      Plain<gint>("lines", -1, 2, 3, tessello_label_set_lines, tessello_label_get_lines),
+      Plain<PangoEllipsizeMode, int>("ellipsize", PANGO_ELLIPSIZE_NONE, PANGO_ELLIPSIZE_END,
+                                     PANGO_ELLIPSIZE_START, tessello_label_set_ellipsize,
+                                     tessello_label_get_ellipsize),
+      Plain<gint>("width-chars", -1, 10, 20, tessello_label_set_width_chars,
+                  tessello_label_get_width_chars),
+      Plain<gint>("max-width-chars", -1, 30, 40, tessello_label_set_max_width_chars,
+                  tessello_label_get_max_width_chars),
+      Plain<gboolean>("selectable", FALSE, TRUE, FALSE, tessello_label_set_selectable,
+                      tessello_label_get_selectable),
   };
 }
 

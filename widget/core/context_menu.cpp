@@ -7,6 +7,7 @@ namespace tessello_widget {
 
 ContextMenu ContextMenuFor(const LabelCore& label, int link) {
   if (link >= 0) return {"Copy _Link Address", label.LinkTargetUtf8(link)};
+  if (!label.m_selection.Empty()) return {"_Copy", label.SelectedUtf8()};
   return {"Copy _Text", label.PlainUtf8()};
 }
 

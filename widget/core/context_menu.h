@@ -13,7 +13,8 @@ struct ContextMenu {
   std::string copy;  // UTF-8 for the clipboard
 };
 
-// The menu for a link, or for -1 the whole text.
+// The menu for a link, or for -1 the selection or, when there is none, the
+// whole text.
 ContextMenu ContextMenuFor(const LabelCore& label, int link);
 
 // Where a menu opened from the keyboard stands below: the link's first piece

@@ -6,6 +6,7 @@
 #include "widget/core/label_core.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "control/launcher.h"
 #include "engine/line_breaks.h"
@@ -18,6 +19,20 @@ namespace {
 
 const CTextRun* RunAt(const CObArray& runs, int index) {
   return static_cast<const CTextRun*>(runs.GetAt(index));
+}
+
+// Per character of the plain text: a grapheme cluster begins there.
+std::vector<unsigned char> ClusterStarts(const LabelText& text) {
+  const std::string& plain = text.Plain();
+  std::vector<unsigned char> bytes(plain.size(), 1);
+  if (line_breaks::NeedsClusters(plain.data(), static_cast<int>(plain.size()))) {
+    text_boundaries::GraphemeStarts(plain.data(), static_cast<int>(plain.size()), bytes);
+  }
+  std::vector<unsigned char> starts(static_cast<size_t>(text.Length()));
+  for (int i = 0; i < text.Length(); ++i) {
+    starts[static_cast<size_t>(i)] = bytes[static_cast<size_t>(text.ByteOf(i))];
+  }
+  return starts;
 }
 
 // Widths far beyond any screen: nothing wraps but forced breaks.
@@ -36,8 +51,10 @@ void LabelCore::SetMarkup(const std::string& utf8) {
   m_markup = CString(TextFromUtf8(utf8));
   m_markupUtf8 = TextToUtf8(m_markup.str());
   m_text.Parse(m_markup, m_style);
+  m_clusters = ClusterMap(ClusterStarts(m_text));
   m_focusLink = -1;
   m_pressedLink = -1;
+  m_selection = Selection();
   Invalidate();
 }
 
@@ -52,6 +69,18 @@ void LabelCore::SetTextColour(COLORREF colour) {
   m_style.m_clrText = colour;
   m_text.Parse(m_markup, m_style);
   Invalidate();
+}
+
+bool LabelCore::SetOptions(const LabelOptions& options) {
+  if (options == m_options) return false;
+  m_options = options;
+  Invalidate();
+  return true;
+}
+
+bool LabelCore::Ellipsized() {
+  EnsureLayout();
+  return m_ellipsized;
 }
 
 void LabelCore::SetDpi(int dpi) {
@@ -85,33 +114,53 @@ CDC* LabelCore::MeasureDc() {
 
 // A rectangle without height: the painter then centres nothing, and the
 // widget moves the text down itself when its allocation is taller.
-int LabelCore::LayoutAt(CMarkupPainter& painter, int width) {
+LayoutOutcome LabelCore::LayoutAt(CMarkupPainter& painter, int width) {
+  return LayoutAt(painter, width, EngineOptions(m_options));
+}
+
+LayoutOutcome LabelCore::LayoutAt(CMarkupPainter& painter, int width,
+                                  const LayoutOptions& options) {
   const RECT rect{kMargin, kMargin, width - kMargin, kMargin};
-  return painter.Layout(MeasureDc(), m_markup, m_style, rect, 0);
+  return painter.Layout(MeasureDc(), m_markup, m_style, rect, DefaultAlign(m_options.justify),
+                        options);
 }
 
 void LabelCore::EnsureLayout() {
   const SIZE size = AllocatedSize();
-  const int width = size.cx;
-  const int height = size.cy;
-  if (!m_laidOut || width != m_layoutWidth) {
-    m_layoutBottom = LayoutAt(m_painter, width);
-    m_layoutWidth = width;
+  if (!m_laidOut || size.cx != m_layoutWidth) {
+    const LayoutOutcome outcome = LayoutAt(m_painter, size.cx);
+    m_layoutBottom = outcome.bottom;
+    m_ellipsized = outcome.ellipsized;
+    m_layoutWidth = size.cx;
     m_pieces = m_text.MapPieces(m_painter.m_arrRuns);
     m_hot = nullptr;
     m_shift = 0;
+    m_shiftX = 0;
+    m_textRight = 0;
+    for (int i = 0; i < m_painter.m_arrRuns.GetSize(); ++i)
+      m_textRight = std::max<int>(m_textRight, RunAt(m_painter.m_arrRuns, i)->m_rect.right);
     m_laidOut = true;
   }
-  // As the painter centres in a rectangle as tall as the allocation less
-  // the margins, measured from the top of the layout rectangle.
-  const int inner = height - 2 * kMargin;
-  const int shift = m_layoutBottom > 0 && m_layoutBottom < inner ? (inner - m_layoutBottom) / 2 : 0;
-  if (shift != m_shift) {
-    for (int i = 0; i < m_painter.m_arrRuns.GetSize(); ++i) {
-      OffsetRect(&static_cast<CTextRun*>(m_painter.m_arrRuns.GetAt(i))->m_rect, 0, shift - m_shift);
-    }
-    m_shift = shift;
+  PlaceText(size);
+}
+
+// yalign shares out the height the text leaves free (as the painter centres
+// in a rectangle as tall as the allocation less the margins); xalign the
+// room right of the text's widest line, so that lines that their alignment
+// puts at the right edge stay there.
+void LabelCore::PlaceText(const SIZE& allocation) {
+  CObArray& runs = m_painter.m_arrRuns;
+  const int inner = allocation.cy - 2 * kMargin;
+  const int free = m_layoutBottom > 0 && m_layoutBottom < inner ? inner - m_layoutBottom : 0;
+  const int shift = static_cast<int>(free * m_options.yalign);
+  const int room = std::max(0, allocation.cx - kMargin - 1 - m_textRight);
+  const int shiftX = runs.GetSize() > 0 ? static_cast<int>(room * m_options.xalign) : 0;
+  if (shift == m_shift && shiftX == m_shiftX) return;
+  for (int i = 0; i < runs.GetSize(); ++i) {
+    OffsetRect(&static_cast<CTextRun*>(runs.GetAt(i))->m_rect, shiftX - m_shiftX, shift - m_shift);
   }
+  m_shift = shift;
+  m_shiftX = shiftX;
 }
 
 std::vector<int> LabelCore::LineStarts() {
@@ -127,7 +176,7 @@ int LabelCore::HeightForWidth(int width) {
     bottom = m_layoutBottom;
   } else {
     CMarkupPainter scratch;
-    bottom = LayoutAt(scratch, width);
+    bottom = LayoutAt(scratch, width).bottom;
   }
   const int height = std::max(bottom, kMargin) + kMargin;
   if (m_heights.size() >= kHeightCacheSize) m_heights.clear();
@@ -151,15 +200,33 @@ int LabelCore::WidthOfLines(const CObArray& runs) const {
   return widest;
 }
 
+int LabelCore::DefaultFontWidth(const char* text) {
+  CDC* dc = MeasureDc();
+  std::unique_ptr<CFont> font(m_style.CreateFont(dc));
+  CFont* previous = dc->SelectObject(font.get());
+  SIZE size{0, 0};
+  ::GetTextExtentPoint32A(dc->m_hAttribDC, text, static_cast<int>(std::strlen(text)), &size);
+  if (previous) dc->SelectObject(previous);
+  return size.cx;
+}
+
 // Line layout keeps a line only when it ends strictly left of the right
-// edge, hence one pixel more than the text.
+// edge, hence one pixel more than the text. The natural width is that of
+// the whole text, whatever the options leave out.
 void LabelCore::Widths(int* minimum, int* natural) {
   if (m_naturalWidth < 0) {
     CMarkupPainter scratch;
-    LayoutAt(scratch, kUnboundedWidth);
-    m_naturalWidth = WidthOfLines(scratch.m_arrRuns) + 2 * kMargin + 1;
-    m_minimumWidth =
-        std::min(m_naturalWidth, m_text.WidestUnbreakable(MeasureDc()) + 2 * kMargin + 1);
+    LayoutAt(scratch, kUnboundedWidth, LayoutOptions());
+    TextWidths text{};
+    text.padding = 2 * kMargin + 1;
+    text.natural = WidthOfLines(scratch.m_arrRuns) + text.padding;
+    text.minimum = std::min(text.natural, m_text.WidestUnbreakable(MeasureDc()) + text.padding);
+    text.ellipsis = DefaultFontWidth(EllipsisText().str().c_str());
+    // As wide as the wider of an average letter and a digit, rounded up.
+    const int letters = DefaultFontWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const int digits = DefaultFontWidth("0123456789");
+    text.character = std::max((letters + 51) / 52, (digits + 9) / 10);
+    RequestedWidths(m_options, text, &m_minimumWidth, &m_naturalWidth);
   }
   *minimum = m_minimumWidth;
   *natural = m_naturalWidth;
@@ -280,6 +347,72 @@ int LabelCore::OffsetAtPoint(int x, int y) {
   return -1;
 }
 
+int LabelCore::PieceEnd(size_t piece) const {
+  const CTextRun& run = *RunAt(m_painter.m_arrRuns, static_cast<int>(piece));
+  return m_text.CharacterOf(m_text.ByteOf(m_pieces[piece].start) + run.m_strText.GetLength());
+}
+
+int LabelCore::CaretInPiece(size_t piece, int x) {
+  const CTextRun& run = *RunAt(m_painter.m_arrRuns, static_cast<int>(piece));
+  const ClusterEdges edges = EdgesOf(MeasureDc(), run);
+  const int first = m_text.ByteOf(m_pieces[piece].start);
+  for (size_t b = 0; b < edges.starts.size(); ++b) {
+    if (!edges.starts[b]) continue;
+    const int middle = run.m_rect.left + (edges.left[b] + edges.right[b]) / 2;
+    if (x < middle) return m_text.CharacterOf(first + static_cast<int>(b));
+  }
+  return PieceEnd(piece);
+}
+
+int LabelCore::CaretAtPoint(int x, int y) {
+  EnsureLayout();
+  const CObArray& runs = m_painter.m_arrRuns;
+  // The pieces of the line at y: the first whose bottom lies below it, or the last.
+  int line = -1;
+  for (int i = 0; i < runs.GetSize(); ++i) {
+    line = RunAt(runs, i)->m_nLine;
+    if (y < RunAt(runs, i)->m_rect.bottom) break;
+  }
+  int caret = -1;
+  for (size_t i = 0; i < m_pieces.size(); ++i) {
+    const CTextRun& run = *RunAt(runs, static_cast<int>(i));
+    if (run.m_nLine != line || m_pieces[i].start < 0) continue;
+    if (caret < 0 && x < run.m_rect.left) return m_pieces[i].start;
+    caret = x < run.m_rect.right ? CaretInPiece(i, x) : PieceEnd(i);
+    if (x < run.m_rect.right) break;
+  }
+  if (caret >= 0) return m_clusters.Snap(caret);
+  // A line of no text (an empty line's placeholder): where its break is.
+  const std::vector<int> starts = LineStarts();
+  return line >= 0 && static_cast<size_t>(line) < starts.size() ? starts[static_cast<size_t>(line)]
+                                                                : 0;
+}
+
+bool LabelCore::PieceSpanBox(size_t piece, int start, int end, RECT* box) {
+  if (m_pieces[piece].start < 0) return false;
+  const int from = std::max(start, m_pieces[piece].start);
+  const int to = std::min(end, PieceEnd(piece));
+  if (from >= to) return false;
+  const CTextRun& run = *RunAt(m_painter.m_arrRuns, static_cast<int>(piece));
+  const ClusterEdges edges = EdgesOf(MeasureDc(), run);
+  const int first = m_text.ByteOf(m_pieces[piece].start);
+  const size_t left = static_cast<size_t>(m_text.ByteOf(from) - first);
+  const size_t right = static_cast<size_t>(m_text.ByteOf(to) - 1 - first);
+  *box = RECT{run.m_rect.left + edges.left[left], run.m_rect.top,
+              run.m_rect.left + edges.right[right], run.m_rect.bottom};
+  return true;
+}
+
+std::vector<RECT> LabelCore::SpanRectangles(int start, int end) {
+  EnsureLayout();
+  std::vector<RECT> boxes;
+  RECT box;
+  for (size_t i = 0; i < m_pieces.size() && start < end; ++i) {
+    if (PieceSpanBox(i, start, end, &box)) boxes.push_back(box);
+  }
+  return boxes;
+}
+
 // ---- hover and paint
 
 bool LabelCore::TrackPointer(bool inside, int x, int y, RECT* changed) {
@@ -294,7 +427,7 @@ bool LabelCore::TrackPointer(bool inside, int x, int y, RECT* changed) {
 }
 
 void LabelCore::Paint(cairo_t* context, int width, int height, const RECT* clip, COLORREF hover,
-                      bool hoverUnderline) {
+                      bool hoverUnderline, const SelectionColours& selected) {
   if (!m_paintSurface) {
     m_paintSurface = std::make_unique<CairoSurface>(context, width, height, m_dpi);
   } else {
@@ -305,9 +438,32 @@ void LabelCore::Paint(cairo_t* context, int width, int height, const RECT* clip,
   {
     CDC dc(m_paintSurface.get());
     m_painter.Draw(&dc, hover, hoverUnderline ? 1 : 0);
+    if (!m_selection.Empty()) PaintSelection(dc, clip, selected);
   }
   m_paintSurface->SetDeviceClip(nullptr);
   m_paintSurface->Rebind(nullptr, 0, 0);  // the context is the toolkit's, only lent for this paint
+}
+
+// Each selected box is filled and its piece drawn again inside it in the
+// selection's text colour, so a selection may end within a piece.
+void LabelCore::PaintSelection(CDC& dc, const RECT* clip, const SelectionColours& selected) {
+  for (size_t i = 0; i < m_pieces.size(); ++i) {
+    const CTextRun& run = *RunAt(m_painter.m_arrRuns, static_cast<int>(i));
+    RECT box;
+    if (clip && !IntersectRect(&box, &run.m_rect, clip)) continue;
+    if (!PieceSpanBox(i, m_selection.Start(), m_selection.End(), &box)) continue;
+    if (clip && !IntersectRect(&box, &box, clip)) continue;
+    m_paintSurface->SetDeviceClip(&box);
+    dc.FillSolidRect(&box, selected.background);
+    CTextRun copy(run, run.m_strText);
+    copy.m_style.Edit().m_clrText = selected.text;
+    copy.m_bHover = 0;
+    CObArray one;
+    one.Add(&copy);
+    DrawRuns(&dc, one, selected.text, 0);
+    one.RemoveAll();  // the copy is this frame's
+  }
+  m_paintSurface->SetDeviceClip(clip);
 }
 
 }  // namespace tessello_widget

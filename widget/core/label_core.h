@@ -10,7 +10,9 @@
 
 #include "engine/markup.h"
 #include "platform/draw/surface_cairo.h"
+#include "widget/core/label_options.h"
 #include "widget/core/label_text.h"
+#include "widget/core/selection.h"
 
 namespace tessello_widget {
 
@@ -35,6 +37,12 @@ class LabelCore {
 
   // The colour of text the markup gives none (the toolkit's theme colour).
   void SetTextColour(COLORREF colour);
+
+  // The layout properties; false when they are those the label has.
+  bool SetOptions(const LabelOptions& options);
+  const LabelOptions& Options() const { return m_options; }
+  // Whether the last layout left text out behind an ellipsis.
+  bool Ellipsized();
 
   // The screen's resolution changed (or was first read).
   void SetDpi(int dpi);
@@ -66,21 +74,37 @@ class LabelCore {
   // there), or -1.
   int OffsetAtPoint(int x, int y);
 
+  // The caret position nearest a point of the widget: a cluster boundary of
+  // the line at that height (the nearest line above or below), its start
+  // left of the line and its end right of it.
+  int CaretAtPoint(int x, int y);
+  // The boxes that cover characters [start, end), one per piece reached.
+  std::vector<RECT> SpanRectangles(int start, int end);
+  const ClusterMap& Clusters() const { return m_clusters; }
+  std::string SelectedUtf8() const { return m_text.Utf8(m_selection.Start(), m_selection.End()); }
+
   // Hover follows the pointer; `inside` false clears it. True when the
   // painted hover changed, `changed` then holding the area to repaint.
   bool TrackPointer(bool inside, int x, int y, RECT* changed);
   // The hovered link's piece, owned by the painter; null when none.
   const CTextRun* Hot() const { return m_hot; }
 
+  // The colours of selected text, as the toolkit's theme gives them.
+  struct SelectionColours {
+    COLORREF text;
+    COLORREF background;
+  };
   // Paints the layout through the toolkit's cairo context, only within
-  // `clip` (widget coordinates) when it is given.
+  // `clip` (widget coordinates) when it is given; the selection, when it
+  // is not empty, in its colours.
   void Paint(cairo_t* context, int width, int height, const RECT* clip, COLORREF hover,
-             bool hoverUnderline);
+             bool hoverUnderline, const SelectionColours& selected);
   // The toolkit's window went away: the surface bound to its paint goes too.
   void DropPaintSurface() { m_paintSurface.reset(); }
 
   int m_pressedLink = -1;
   int m_focusLink = -1;
+  Selection m_selection;  // empty unless the toolkit's label is selectable
 
  protected:
   // The width and height the toolkit gave the widget.
@@ -88,15 +112,31 @@ class LabelCore {
 
  private:
   CDC* MeasureDc();
-  // Lays out into a painter at a widget width; returns the text's bottom edge.
-  int LayoutAt(CMarkupPainter& painter, int width);
+  // Lays out into a painter at a widget width, with the label's options or
+  // the given ones.
+  LayoutOutcome LayoutAt(CMarkupPainter& painter, int width);
+  LayoutOutcome LayoutAt(CMarkupPainter& painter, int width, const LayoutOptions& options);
+  // Moves the text to where the alignments put it in the allocation.
+  void PlaceText(const SIZE& allocation);
+  // The width of text in the label's own font.
+  int DefaultFontWidth(const char* text);
   void Invalidate();
   int WidthOfLines(const CObArray& runs) const;
+  // The character just past a placed piece's text.
+  int PieceEnd(size_t piece) const;
+  // The box of the part of characters [start, end) that a piece holds;
+  // false when it holds none.
+  bool PieceSpanBox(size_t piece, int start, int end, RECT* box);
+  // The caret position in a piece nearest x: a cluster's start or end.
+  int CaretInPiece(size_t piece, int x);
+  // Paints the selected part of each piece: its background, then its text.
+  void PaintSelection(CDC& dc, const RECT* clip, const SelectionColours& selected);
 
   std::string m_markupUtf8;
   CString m_markup;
   CTextStyle m_style;
   LabelText m_text;
+  ClusterMap m_clusters;
   CMarkupPainter m_painter;
   std::vector<Piece> m_pieces;
   CTextRun* m_hot = nullptr;  // the hovered piece, owned by the painter
@@ -107,7 +147,11 @@ class LabelCore {
   bool m_laidOut = false;
   int m_layoutWidth = -1;
   int m_layoutBottom = 0;
-  int m_shift = 0;  // how far the text is moved down to centre it
+  LabelOptions m_options;
+  bool m_ellipsized = false;
+  int m_shift = 0;      // how far the text is moved down by yalign
+  int m_shiftX = 0;     // and to the right by xalign
+  int m_textRight = 0;  // the widest line's right edge before the shifts
   std::map<int, int> m_heights;
   int m_minimumWidth = -1;
   int m_naturalWidth = -1;

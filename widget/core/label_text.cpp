@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/layout_options.h"
 #include "engine/line_breaks.h"
 #include "engine/line_layout.h"
 #include "engine/tokenizer.h"
@@ -123,32 +124,70 @@ int LabelText::PlainByteOf(const Token& token, int position) const {
 // pieces line layout leaves out only "\r\n" markers and the blanks a wrap
 // swallows, so each piece is found at the first place after the previous one
 // that is reached by skipping such bytes or ending the token.
+// Pieces follow the text in order, blanks swallowed by a wrap aside. An
+// ellipsis comes from no text: the piece after it (when the start or the
+// middle of a line was cut) lies further on, and is searched for.
 std::vector<Piece> LabelText::MapPieces(const CObArray& runs) const {
   std::vector<Piece> pieces(static_cast<size_t>(runs.GetSize()));
+  const SharedText ellipsis = EllipsisText();
   size_t token = 0;
   size_t position = 0;
+  bool skipped = false;  // text was left out before this piece
   for (int i = 0; i < runs.GetSize(); ++i) {
     const CTextRun& run = *RunAt(runs, i);
     if (IsPlaceholder(run)) continue;
     const std::string& text = run.m_strText.str();
+    if (run.m_strText == ellipsis && !ContinuesAt(token, position, run)) {
+      pieces[static_cast<size_t>(i)] = Piece{-1, LinkOfHref(pieces, runs, i, token)};
+      skipped = true;
+      continue;
+    }
     while (token < m_tokens.size()) {
       const Token& candidate = m_tokens[token];
-      if (!text.empty() && candidate.href == run.m_strHref.str() &&
-          candidate.text.compare(position, text.size(), text) == 0) {
-        const int byte = PlainByteOf(candidate, static_cast<int>(position));
+      const size_t found = skipped && candidate.href == run.m_strHref.str()
+                               ? candidate.text.find(text, position)
+                               : position;
+      if (!text.empty() && found != std::string::npos && candidate.href == run.m_strHref.str() &&
+          candidate.text.compare(found, text.size(), text) == 0) {
+        const int byte = PlainByteOf(candidate, static_cast<int>(found));
         pieces[static_cast<size_t>(i)] = Piece{CharacterOf(byte), candidate.link};
-        position += text.size();
+        position = found + text.size();
         break;
       }
-      if (position < candidate.text.size() && IsWhiteSpace(candidate.text[position])) {
+      if (!skipped && position < candidate.text.size() && IsWhiteSpace(candidate.text[position])) {
         ++position;
       } else {
         ++token;
         position = 0;
       }
     }
+    skipped = false;
   }
   return pieces;
+}
+
+bool LabelText::ContinuesAt(size_t token, size_t position, const CTextRun& run) const {
+  if (token >= m_tokens.size()) return false;
+  const Token& candidate = m_tokens[token];
+  const std::string& text = run.m_strText.str();
+  return candidate.href == run.m_strHref.str() &&
+         candidate.text.compare(position, text.size(), text) == 0;
+}
+
+// An ellipsis piece belongs to the link of the piece it stands beside,
+// before it or, at a line's start, after it.
+int LabelText::LinkOfHref(const std::vector<Piece>& pieces, const CObArray& runs, int i,
+                          size_t token) const {
+  const CTextRun& run = *RunAt(runs, i);
+  if (run.m_strHref.IsEmpty()) return -1;
+  if (i > 0 && RunAt(runs, i - 1)->m_strHref == run.m_strHref &&
+      RunAt(runs, i - 1)->m_nLine == run.m_nLine)
+    return pieces[static_cast<size_t>(i - 1)].link;
+  // The piece after is not mapped yet: its link is the first with that target from here on.
+  for (size_t t = token; t < m_tokens.size(); ++t) {
+    if (m_tokens[t].href == run.m_strHref.str() && m_tokens[t].link >= 0) return m_tokens[t].link;
+  }
+  return -1;
 }
 
 std::vector<int> LabelText::LineStarts(const CObArray& runs,

@@ -71,6 +71,10 @@ class LabelText {
   };
   // The plain text's byte for a byte of a token's text.
   int PlainByteOf(const Token& token, int position) const;
+  // Whether the run's text follows at `position` of token `token`.
+  bool ContinuesAt(size_t token, size_t position, const CTextRun& run) const;
+  // The link of an ellipsis piece (-1 when none), the text being read at `token`.
+  int LinkOfHref(const std::vector<Piece>& pieces, const CObArray& runs, int i, size_t token) const;
   // Appends a token's text to the plain text and its characters.
   void AppendText(Token& token);
 

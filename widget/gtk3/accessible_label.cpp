@@ -207,4 +207,8 @@ void AccessibleFocusChanged(AtkObject* accessible, int oldLink, int newLink) {
   }
 }
 
+void AccessibleSelectionChanged(AtkObject* accessible) {
+  g_signal_emit_by_name(accessible, "text-selection-changed");
+}
+
 }  // namespace tessello_widget

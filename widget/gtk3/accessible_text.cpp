@@ -16,22 +16,26 @@ gchar* Slice(const LabelState* state, int start, int end) {
 
 namespace {
 
-using Characters = std::u32string;
-
-gunichar CharAt(const Characters& plain, int offset) {
+gunichar CharAt(const std::u32string& plain, int offset) {
   if (offset < 0 || offset >= static_cast<int>(plain.size())) return 0;
   return plain[static_cast<size_t>(offset)];
 }
 
+}  // namespace
+
 // Characters of the ideographic line-breaking class (CJK ideographs, most
 // kana, pictographs such as emoji) are words by themselves, as in Chinese
 // and Japanese text words meet with no blank between them.
-WordPart WordPartOf(const Characters& plain, int offset) {
+WordPart WordPartOf(const std::u32string& plain, int offset) {
   const gunichar ch = CharAt(plain, offset);
   if (g_unichar_break_type(ch) == G_UNICODE_BREAK_IDEOGRAPHIC) return WordPart::Alone;
   // Marks (an accent, a vowel sign of an Indic script) stay in their word.
   return g_unichar_isalnum(ch) || g_unichar_ismark(ch) ? WordPart::Joined : WordPart::None;
 }
+
+namespace {
+
+using Characters = std::u32string;
 
 // ---- AtkText
 
@@ -157,11 +161,49 @@ gint TextGetOffsetAtPoint(AtkText* text, gint x, gint y, AtkCoordType coords) {
   return StateOf(label)->OffsetAtPoint(x, y);
 }
 
-gint TextGetNSelections(AtkText*) { return 0; }
+// A selectable label has one selection at most; the others none.
+gint TextGetNSelections(AtkText* text) {
+  const LabelState* state = StateOfAccessible(ATK_OBJECT(text));
+  return state && !state->m_selection.Empty() ? 1 : 0;
+}
 
-gchar* TextGetSelection(AtkText*, gint, gint* start, gint* end) {
+gchar* TextGetSelection(AtkText* text, gint number, gint* start, gint* end) {
+  const LabelState* state = StateOfAccessible(ATK_OBJECT(text));
   *start = *end = 0;
-  return nullptr;
+  if (!state || number != 0 || state->m_selection.Empty()) return nullptr;
+  *start = state->m_selection.Start();
+  *end = state->m_selection.End();
+  return Slice(state, *start, *end);
+}
+
+// Selects [start, end) of a selectable label, snapped to grapheme clusters.
+gboolean SelectSpan(AtkText* text, gint start, gint end) {
+  TesselloLabel* label = LabelOf(ATK_OBJECT(text));
+  const LabelState* state = label ? StateOf(label) : nullptr;
+  if (!state || !state->m_selectable) return FALSE;
+  const ClusterMap& clusters = state->Clusters();
+  const int length = state->Text().Length();
+  SetSelection(GTK_WIDGET(label), Selection{clusters.Snap(start < 0 ? length : start),
+                                            clusters.Snap(end < 0 ? length : end)});
+  return TRUE;
+}
+
+gboolean TextAddSelection(AtkText* text, gint start, gint end) {
+  const LabelState* state = StateOfAccessible(ATK_OBJECT(text));
+  // A second selection is not possible.
+  if (!state || !state->m_selection.Empty()) return FALSE;
+  return SelectSpan(text, start, end);
+}
+
+gboolean TextSetSelection(AtkText* text, gint number, gint start, gint end) {
+  return number == 0 ? SelectSpan(text, start, end) : FALSE;
+}
+
+gboolean TextRemoveSelection(AtkText* text, gint number) {
+  const LabelState* state = StateOfAccessible(ATK_OBJECT(text));
+  if (!state || number != 0 || state->m_selection.Empty()) return FALSE;
+  SetSelection(GTK_WIDGET(LabelOf(ATK_OBJECT(text))), Selection());
+  return TRUE;
 }
 
 }  // namespace
@@ -177,6 +219,9 @@ void TextInterfaceInit(AtkTextIface* iface) {
   iface->get_offset_at_point = TextGetOffsetAtPoint;
   iface->get_n_selections = TextGetNSelections;
   iface->get_selection = TextGetSelection;
+  iface->add_selection = TextAddSelection;
+  iface->remove_selection = TextRemoveSelection;
+  iface->set_selection = TextSetSelection;
 }
 
 // ---- AtkHypertext

@@ -53,6 +53,15 @@ void ActivateLink(TesselloLabel* label, int link) {
   g_object_unref(label);
 }
 
+// Links take the focus and have tooltips; a selectable label takes the
+// focus too, and an ellipsized one may show its whole text as a tooltip.
+void UpdateAbilities(GtkWidget* widget) {
+  const LabelState* state = StateOf(widget);
+  const bool links = !state->Text().Links().empty();
+  gtk_widget_set_can_focus(widget, links || state->m_selectable);
+  gtk_widget_set_has_tooltip(widget, links || state->Options().ellipsize != Ellipsize::kNone);
+}
+
 }  // namespace tessello_widget
 
 namespace {
@@ -61,12 +70,6 @@ using tessello_widget::StateOf;
 
 TesselloLabelPrivate* PrivateOf(TesselloLabel* label) {
   return static_cast<TesselloLabelPrivate*>(tessello_label_get_instance_private(label));
-}
-
-void UpdateLinkAbilities(GtkWidget* widget) {
-  const bool links = !StateOf(widget)->Text().Links().empty();
-  gtk_widget_set_can_focus(widget, links);
-  gtk_widget_set_has_tooltip(widget, links);
 }
 
 // Markup that shows the text as it stands: '<' and '>' as entities, each
@@ -131,7 +134,8 @@ void LabelSetProperty(GObject* object, guint id, const GValue* value, GParamSpec
       tessello_label_set_hover_underline(label, g_value_get_boolean(value));
       break;
     default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+      if (!tessello_widget::SetLayoutProperty(object, id, value))
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
   }
 }
 
@@ -148,7 +152,8 @@ void LabelGetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec
       g_value_set_boolean(value, state->m_hoverUnderline);
       break;
     default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+      if (!tessello_widget::GetLayoutProperty(object, id, value))
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
   }
 }
 
@@ -218,6 +223,7 @@ static void tessello_label_class_init(TesselloLabelClass* klass) {
       static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
                                G_PARAM_EXPLICIT_NOTIFY));
   g_object_class_install_properties(object_class, N_PROPS, g_properties);
+  tessello_widget::InstallLayoutProperties(object_class, N_PROPS);
 
   g_signals[SIGNAL_ACTIVATE_LINK] = g_signal_new(
       "activate-link", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST,
@@ -246,7 +252,7 @@ void tessello_label_set_markup(TesselloLabel* label, const gchar* markup) {
   tessello_widget::SetPointerCursor(GTK_WIDGET(label), false);
   state->SetMarkup(markup ? markup : "");
   state->m_plainUtf8 = state->PlainUtf8();
-  UpdateLinkAbilities(GTK_WIDGET(label));
+  tessello_widget::UpdateAbilities(GTK_WIDGET(label));
   gtk_widget_queue_resize(GTK_WIDGET(label));
   if (state->m_accessible) {
     tessello_widget::AccessibleTextChanged(state->m_accessible, oldLength, state->Text().Length());

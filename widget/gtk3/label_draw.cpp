@@ -20,6 +20,25 @@ COLORREF ColourRef(const GdkRGBA& c) {
 
 }  // namespace
 
+// The colours the theme gives the label in the selected state (GTK 3 lets
+// no widget outside GTK have a selection node of its own).
+LabelCore::SelectionColours SelectedColours(GtkWidget* widget) {
+  GtkStyleContext* context = gtk_widget_get_style_context(widget);
+  gtk_style_context_save(context);
+  const GtkStateFlags state =
+      static_cast<GtkStateFlags>(gtk_style_context_get_state(context) | GTK_STATE_FLAG_SELECTED |
+                                 (gtk_widget_has_focus(widget) ? GTK_STATE_FLAG_FOCUSED : 0));
+  gtk_style_context_set_state(context, state);
+  GdkRGBA text{};
+  GdkRGBA* background = nullptr;
+  gtk_style_context_get_color(context, state, &text);
+  gtk_style_context_get(context, state, GTK_STYLE_PROPERTY_BACKGROUND_COLOR, &background, nullptr);
+  gtk_style_context_restore(context);
+  const GdkRGBA fill = background ? *background : GdkRGBA{0.2, 0.4, 0.8, 1.0};
+  if (background) gdk_rgba_free(background);
+  return LabelCore::SelectionColours{ColourRef(text), ColourRef(fill)};
+}
+
 void QueueDrawRect(GtkWidget* widget, const RECT& rect) {
   // One pixel around covers underlines and antialiased edges.
   gtk_widget_queue_draw_area(widget, rect.left - 1, rect.top - 1, rect.right - rect.left + 2,
@@ -39,7 +58,7 @@ gboolean LabelDraw(GtkWidget* widget, cairo_t* cr) {
   const bool clipped = gdk_cairo_get_clip_rectangle(cr, &clip);
   const RECT area{clip.x, clip.y, clip.x + clip.width, clip.y + clip.height};
   state->Paint(cr, width, height, clipped ? &area : nullptr, ColourRef(state->m_hoverColour),
-               state->m_hoverUnderline);
+               state->m_hoverUnderline, SelectedColours(widget));
   cairo_restore(cr);
 
   if (gtk_widget_has_visible_focus(widget)) {

@@ -41,4 +41,10 @@ gboolean LabelQueryTooltip(GtkWidget* widget, gint x, gint y, gboolean keyboard,
 // label_menu.cpp: the menu key and Shift+F10.
 gboolean LabelPopupMenu(GtkWidget* widget);
 
+// label_properties.cpp: the GtkLabel properties, installed from id `firstId`
+// on; Set and Get answer false for an id that is none of theirs.
+void InstallLayoutProperties(GObjectClass* object_class, guint firstId);
+bool SetLayoutProperty(GObject* object, guint id, const GValue* value);
+bool GetLayoutProperty(GObject* object, guint id, GValue* value);
+
 }  // namespace tessello_widget

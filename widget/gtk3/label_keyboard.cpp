@@ -34,6 +34,7 @@ void SetFocusLink(GtkWidget* widget, int link) {
 
 gboolean LabelKeyPress(GtkWidget* widget, GdkEventKey* event) {
   LabelState* state = StateOf(widget);
+  if (SelectionKeyPress(widget, event)) return TRUE;
   const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
   switch (event->keyval) {
     case GDK_KEY_Return:
@@ -58,11 +59,17 @@ gboolean LabelKeyPress(GtkWidget* widget, GdkEventKey* event) {
   return ParentClass()->key_press_event(widget, event);
 }
 
-// Focus walks the links; past either end it leaves the widget.
+// Focus walks the links; past either end it leaves the widget. A
+// selectable label without links takes the focus once.
 gboolean LabelFocus(GtkWidget* widget, GtkDirectionType direction) {
   LabelState* state = StateOf(widget);
   const int count = static_cast<int>(state->Text().Links().size());
-  if (count == 0 || !gtk_widget_get_can_focus(widget)) return FALSE;
+  if (!gtk_widget_get_can_focus(widget)) return FALSE;
+  if (count == 0) {
+    if (!state->m_selectable || gtk_widget_is_focus(widget)) return FALSE;
+    gtk_widget_grab_focus(widget);
+    return TRUE;
+  }
   const bool forward = IsForward(direction);
   if (!gtk_widget_is_focus(widget)) {
     SetFocusLink(widget, EnteringLink(count, forward, ByKeyboard()));
@@ -75,6 +82,7 @@ gboolean LabelFocus(GtkWidget* widget, GtkDirectionType direction) {
 }
 
 gboolean LabelFocusIn(GtkWidget* widget, GdkEventFocus* event) {
+  SelectionFocusIn(widget);
   gtk_widget_queue_draw(widget);
   return ParentClass()->focus_in_event(widget, event);
 }

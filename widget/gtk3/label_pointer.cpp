@@ -1,5 +1,6 @@
 // gtk3 glue (GTK 3 over the core; hit tests are the core's): hover and the
-// hand pointer over links, a click that opens one, a right click's menu.
+// hand pointer over links, a click that opens one, a right click's menu,
+// and the presses and drags a selectable label selects with.
 #include <cmath>
 
 #include "widget/gtk3/label_handlers.h"
@@ -31,8 +32,10 @@ void SetPointerCursor(GtkWidget* widget, bool pointer) {
 }
 
 gboolean LabelMotion(GtkWidget* widget, GdkEventMotion* event) {
-  TrackPointer(widget, true, static_cast<int>(std::floor(event->x)),
-               static_cast<int>(std::floor(event->y)));
+  const int x = static_cast<int>(std::floor(event->x));
+  const int y = static_cast<int>(std::floor(event->y));
+  SelectionMotion(widget, x, y);
+  TrackPointer(widget, true, x, y);
   return FALSE;
 }
 
@@ -50,6 +53,8 @@ gboolean LabelButtonPress(GtkWidget* widget, GdkEventButton* event) {
     PopupMenu(widget, link, reinterpret_cast<GdkEvent*>(event), RECT{x, y, x, y});
     return TRUE;
   }
+  // A selectable label's press starts a selection and still may open a link.
+  if (SelectionPress(widget, event, link)) return TRUE;
   if (event->type == GDK_BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY) {
     state->m_pressedLink = link;
     return link >= 0;
@@ -60,6 +65,7 @@ gboolean LabelButtonPress(GtkWidget* widget, GdkEventButton* event) {
 gboolean LabelButtonRelease(GtkWidget* widget, GdkEventButton* event) {
   if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
   LabelState* state = StateOf(widget);
+  SelectionRelease(widget);
   const int pressed = state->m_pressedLink;
   state->m_pressedLink = -1;
   if (pressed < 0) return FALSE;

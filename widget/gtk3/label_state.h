@@ -32,6 +32,15 @@ class LabelState : public LabelCore {
   AtkObject* m_accessible = nullptr;  // weak; set while the accessible lives
   GdkScreen* m_screen = nullptr;      // whose resolution we follow
   gulong m_resolutionHandler = 0;
+  bool m_selectable = false;
+  // A press that may become a selecting drag: where it was, the unit it
+  // pressed and how (a click, a double or a triple click).
+  bool m_selecting = false;
+  bool m_dragged = false;
+  bool m_inClick = false;  // focus that a click gives selects nothing by itself
+  int m_pressX = 0, m_pressY = 0;
+  int m_pressStart = 0, m_pressEnd = 0;
+  Granularity m_granularity = Granularity::kCharacter;
 
  protected:
   SIZE AllocatedSize() const override;
@@ -42,6 +51,9 @@ LabelState* StateOf(GtkWidget* widget);
 // The class TesselloLabel derives from, for chaining up.
 GtkWidgetClass* ParentClass();
 
+// Whether the label takes the focus and has tooltips, as its links and
+// properties say.
+void UpdateAbilities(GtkWidget* widget);
 // Repaints a rectangle of the widget.
 void QueueDrawRect(GtkWidget* widget, const RECT& rect);
 // Emits "activate-link" for a link of the label.
@@ -58,9 +70,26 @@ void SetFocusLink(GtkWidget* widget, int link);
 // event or, from the keyboard, below `anchor`.
 void PopupMenu(GtkWidget* widget, int link, const GdkEvent* event, const RECT& anchor);
 
+// label_selection.cpp: a selectable label's selection by pointer and keys,
+// its colours, the clipboards. Each answers false when the label is not
+// selectable or the event is none of its business.
+void SelectableChanged(GtkWidget* widget);
+bool SelectionPress(GtkWidget* widget, GdkEventButton* event, int link);
+void SelectionMotion(GtkWidget* widget, int x, int y);
+void SelectionRelease(GtkWidget* widget);
+bool SelectionKeyPress(GtkWidget* widget, GdkEventKey* event);
+void SelectionFocusIn(GtkWidget* widget);
+// label_draw.cpp: the theme's colours of selected text.
+LabelCore::SelectionColours SelectedColours(GtkWidget* widget);
+// accessible_text.cpp: what a character is to words (see text_bounds.h).
+WordPart WordPartOf(const std::u32string& plain, int offset);
+// Sets the selection, repaints what changed and tells the accessible.
+void SetSelection(GtkWidget* widget, Selection selection);
+
 // The accessible learns of new markup and of the focused link.
 void AccessibleTextChanged(AtkObject* accessible, int oldLength, int newLength);
 void AccessibleFocusChanged(AtkObject* accessible, int oldLink, int newLink);
+void AccessibleSelectionChanged(AtkObject* accessible);
 
 }  // namespace tessello_widget
 

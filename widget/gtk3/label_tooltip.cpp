@@ -1,5 +1,6 @@
 // gtk3 glue (GTK 3 over the core; what a tip says and where is the core's):
-// the tooltips through GtkTooltip.
+// the tooltips through GtkTooltip: a link's target, or the whole text of an
+// ellipsized label.
 #include "widget/core/link_tooltip.h"
 #include "widget/gtk3/label_handlers.h"
 #include "widget/gtk3/label_state.h"
@@ -8,8 +9,14 @@ namespace tessello_widget {
 
 gboolean LabelQueryTooltip(GtkWidget* widget, gint x, gint y, gboolean keyboard,
                            GtkTooltip* tooltip) {
+  LabelState* state = StateOf(widget);
   LinkTooltip tip;
-  if (!TooltipAt(*StateOf(widget), keyboard, x, y, &tip)) return FALSE;
+  if (!TooltipAt(*state, keyboard, x, y, &tip)) {
+    // Text left out behind an ellipsis: the tip shows all of it.
+    if (!state->Ellipsized()) return FALSE;
+    gtk_tooltip_set_text(tooltip, state->m_plainUtf8.c_str());
+    return TRUE;
+  }
   gtk_tooltip_set_text(tooltip, tip.text.c_str());
   const RECT& area = tip.area;
   const GdkRectangle rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
