@@ -373,14 +373,30 @@ done
 xdotool windowfocus --sync "$win"
 geometry "$win"
 x0=$GX y0=$GY w0=$GW h0=$GH
+# The window manager takes the arrow keys once it has begun the keyboard
+# move or size, a moment after the menu's entry; an arrow pressed before
+# that goes to the dialog. So the key is pressed one at a time until the
+# window's geometry meets the awk condition, within 3 s.
+press_until() {
+  local key=$1 condition=$2 deadline=$(($(now_ms) + 3000))
+  while :; do
+    xdotool key "$key"
+    sleep 0.05
+    geometry "$win"
+    echo "$GX $GY $GW $GH" | awk "{ exit !($condition) }" && return 0
+    [ "$(now_ms)" -ge "$deadline" ] && return 1
+  done
+}
 window_menu Down Down Return
-xdotool key Right Right Right Right Return
+press_until Right "\$3 > $w0" || fail "Size from the window menu took no arrow key within 3 s"
+xdotool key Right Right Right Return
 wait_geometry "$win" "\$3 > $w0 && \$4 == $h0 && \$1 == $x0" ||
   fail "Size and Right under the window manager left the window at $GX,$GY ${GW}x$GH (from $x0,$y0 ${w0}x$h0)"
 note "keyboard Size: ${w0}x$h0 -> ${GW}x$GH"
 w1=$GW
 window_menu Down Return
-xdotool key Left Left Left Left Return
+press_until Left "\$1 < $x0" || fail "Move from the window menu took no arrow key within 3 s"
+xdotool key Left Left Left Return
 wait_geometry "$win" "\$1 < $x0 && \$2 == $y0 && \$3 == $w1" ||
   fail "Move and Left under the window manager left the window at $GX,$GY ${GW}x$GH (from $x0,$y0)"
 note "keyboard Move: $x0,$y0 -> $GX,$GY"
