@@ -1,7 +1,9 @@
 /* A window with one TesselloLabel for the end-to-end tests, written against
  * the public C API only. Options: --markup TEXT, --title TEXT, --width N,
- * --handled (handlers return TRUE, so the label opens nothing) and
- * --quit-after-draw. Prints "drawn" after the first paint and
+ * --height N, --handled (handlers return TRUE, so the label opens nothing),
+ * --quit-after-draw, and the label's own: --selectable, --no-wrap,
+ * --lines N, --ellipsize end|start|middle, --justify left|right|center,
+ * --yalign F. Prints "drawn" after the first paint and
  * "activate-link URI" for every link activated, on standard output. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -35,11 +37,27 @@ static gboolean after_draw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   return FALSE;
 }
 
+static PangoEllipsizeMode ellipsize_mode(const char* name) {
+  if (strcmp(name, "start") == 0) return PANGO_ELLIPSIZE_START;
+  if (strcmp(name, "middle") == 0) return PANGO_ELLIPSIZE_MIDDLE;
+  if (strcmp(name, "end") == 0) return PANGO_ELLIPSIZE_END;
+  return PANGO_ELLIPSIZE_NONE;
+}
+
+static GtkJustification justification(const char* name) {
+  if (strcmp(name, "right") == 0) return GTK_JUSTIFY_RIGHT;
+  if (strcmp(name, "center") == 0) return GTK_JUSTIFY_CENTER;
+  return GTK_JUSTIFY_LEFT;
+}
+
 int main(int argc, char** argv) {
   const char* markup = "Hello, <b>world</b>! See <a href=\"http://example.com/\">example.com</a>.";
   const char* title = "Tessello Widget Test";
   int width = 400;
+  int height = -1;
+  GtkWidget* label = NULL;
   gtk_init(&argc, &argv);
+  label = tessello_label_new(NULL);
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--markup") == 0 && i + 1 < argc) {
       markup = argv[++i];
@@ -51,6 +69,20 @@ int main(int argc, char** argv) {
       g_handled = TRUE;
     } else if (strcmp(argv[i], "--quit-after-draw") == 0) {
       g_quit_after_draw = TRUE;
+    } else if (strcmp(argv[i], "--height") == 0 && i + 1 < argc) {
+      height = atoi(argv[++i]);
+    } else if (strcmp(argv[i], "--selectable") == 0) {
+      tessello_label_set_selectable(TESSELLO_LABEL(label), TRUE);
+    } else if (strcmp(argv[i], "--no-wrap") == 0) {
+      tessello_label_set_wrap(TESSELLO_LABEL(label), FALSE);
+    } else if (strcmp(argv[i], "--lines") == 0 && i + 1 < argc) {
+      tessello_label_set_lines(TESSELLO_LABEL(label), atoi(argv[++i]));
+    } else if (strcmp(argv[i], "--ellipsize") == 0 && i + 1 < argc) {
+      tessello_label_set_ellipsize(TESSELLO_LABEL(label), ellipsize_mode(argv[++i]));
+    } else if (strcmp(argv[i], "--justify") == 0 && i + 1 < argc) {
+      tessello_label_set_justify(TESSELLO_LABEL(label), justification(argv[++i]));
+    } else if (strcmp(argv[i], "--yalign") == 0 && i + 1 < argc) {
+      tessello_label_set_yalign(TESSELLO_LABEL(label), (gfloat)atof(argv[++i]));
     } else {
       fprintf(stderr, "unknown argument %s\n", argv[i]);
       return 2;
@@ -58,9 +90,9 @@ int main(int argc, char** argv) {
   }
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), title);
-  gtk_window_set_default_size(GTK_WINDOW(window), width, -1);
+  gtk_window_set_default_size(GTK_WINDOW(window), width, height);
   gtk_window_move(GTK_WINDOW(window), 0, 0);
-  GtkWidget* label = tessello_label_new(markup);
+  tessello_label_set_markup(TESSELLO_LABEL(label), markup);
   g_signal_connect(label, "activate-link", G_CALLBACK(on_activate_link), NULL);
   g_signal_connect_after(label, "draw", G_CALLBACK(after_draw), NULL);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);

@@ -20,23 +20,32 @@ COLORREF ColourRef(const GdkRGBA& c) {
 
 }  // namespace
 
-// The colours the theme gives the label in the selected state (GTK 3 lets
-// no widget outside GTK have a selection node of its own).
+// The colours of the "selection" node of a label, as the theme gives
+// GtkLabel's selection: GTK 3 lets other widgets have one only through a
+// widget path.
 LabelCore::SelectionColours SelectedColours(GtkWidget* widget) {
-  GtkStyleContext* context = gtk_widget_get_style_context(widget);
-  gtk_style_context_save(context);
-  const GtkStateFlags state =
-      static_cast<GtkStateFlags>(gtk_style_context_get_state(context) | GTK_STATE_FLAG_SELECTED |
-                                 (gtk_widget_has_focus(widget) ? GTK_STATE_FLAG_FOCUSED : 0));
+  GtkStyleContext* parent = gtk_widget_get_style_context(widget);
+  GtkWidgetPath* path = gtk_widget_path_copy(gtk_style_context_get_path(parent));
+  // Themes style a label's selection ("label selection"), not ours.
+  gtk_widget_path_append_type(path, GTK_TYPE_LABEL);
+  gtk_widget_path_iter_set_object_name(path, -1, "label");
+  gtk_widget_path_append_type(path, G_TYPE_NONE);
+  gtk_widget_path_iter_set_object_name(path, -1, "selection");
+  GtkStyleContext* context = gtk_style_context_new();
+  gtk_style_context_set_path(context, path);
+  gtk_style_context_set_parent(context, parent);
+  const GtkStateFlags state = static_cast<GtkStateFlags>(
+      GTK_STATE_FLAG_SELECTED | (gtk_widget_has_focus(widget) ? GTK_STATE_FLAG_FOCUSED : 0));
   gtk_style_context_set_state(context, state);
   GdkRGBA text{};
   GdkRGBA* background = nullptr;
   gtk_style_context_get_color(context, state, &text);
   gtk_style_context_get(context, state, GTK_STYLE_PROPERTY_BACKGROUND_COLOR, &background, nullptr);
-  gtk_style_context_restore(context);
-  const GdkRGBA fill = background ? *background : GdkRGBA{0.2, 0.4, 0.8, 1.0};
-  if (background) gdk_rgba_free(background);
-  return LabelCore::SelectionColours{ColourRef(text), ColourRef(fill)};
+  const LabelCore::SelectionColours colours{ColourRef(text), ColourRef(*background)};
+  gdk_rgba_free(background);
+  g_object_unref(context);
+  gtk_widget_path_unref(path);
+  return colours;
 }
 
 void QueueDrawRect(GtkWidget* widget, const RECT& rect) {
@@ -57,8 +66,10 @@ gboolean LabelDraw(GtkWidget* widget, cairo_t* cr) {
   GdkRectangle clip{};
   const bool clipped = gdk_cairo_get_clip_rectangle(cr, &clip);
   const RECT area{clip.x, clip.y, clip.x + clip.width, clip.y + clip.height};
+  const LabelCore::SelectionColours selected =
+      state->m_selection.Empty() ? LabelCore::SelectionColours{} : SelectedColours(widget);
   state->Paint(cr, width, height, clipped ? &area : nullptr, ColourRef(state->m_hoverColour),
-               state->m_hoverUnderline, SelectedColours(widget));
+               state->m_hoverUnderline, selected);
   cairo_restore(cr);
 
   if (gtk_widget_has_visible_focus(widget)) {
