@@ -6,6 +6,7 @@
 // pieces of a line follow each other from the left edge; every link piece
 // with an area answers a hit test at its corners, every other piece not.
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ const CTextRun& RunAt(const CObArray& array, int index) {
 
 // One stretch of a run between its line break markers, as layout cuts it.
 struct Stretch {
-  const std::string* text;
+  std::shared_ptr<const std::string> text;  // the run's text, which runs hand out by value
   size_t begin, end;
   std::vector<unsigned char> starts;  // grapheme cluster starts, from begin
 };
@@ -40,11 +41,12 @@ struct Stretch {
 std::vector<Stretch> StretchesOf(const CObArray& runs) {
   std::vector<Stretch> stretches;
   for (int i = 0; i < runs.GetSize(); ++i) {
-    const std::string& text = RunAt(runs, i).m_strText.str();
+    const auto shared = std::make_shared<const std::string>(RunAt(runs, i).m_strText.str());
+    const std::string& text = *shared;
     for (size_t begin = 0;;) {
       const size_t marker = text.find("\r\n", begin);
       const size_t end = marker == std::string::npos ? text.size() : marker;
-      Stretch stretch{&text, begin, end, {}};
+      Stretch stretch{shared, begin, end, {}};
       text_boundaries::GraphemeStarts(text.data() + begin, static_cast<int>(end - begin),
                                       stretch.starts);
       stretches.push_back(std::move(stretch));
