@@ -374,5 +374,67 @@ TEST(WidgetCoreTextMap, MinimumWidthFollowsTheBreakRulesOfEachScript) {
   EXPECT_EQ(minimum, one.right - one.left + 2 * kMargin + 1) << "one ideograph a line";
 }
 
+// An ellipsized label: the pieces it shows still map to their characters,
+// the ellipsis to none but to the link it cuts; the caret positions of a
+// point are the text's, and select-all copies what get_text gives.
+TEST(WidgetCoreEllipsis, ShownPiecesKeepTheirCharactersAndTheEllipsisItsLink) {
+  const CodePageScope utf8(CP_UTF8);
+  for (Ellipsize mode : {Ellipsize::kEnd, Ellipsize::kStart, Ellipsize::kMiddle}) {
+    SizedCore core(160, 40,
+                   "Read <a href=\"http://x.example/\">the whole story behind the link</a> here");
+    LabelOptions options;
+    options.wrap = false;
+    options.ellipsize = mode;
+    ASSERT_TRUE(core.SetOptions(options));
+    EXPECT_FALSE(core.SetOptions(options)) << "the same options again";
+    ASSERT_TRUE(core.Ellipsized());
+    const std::u32string& plain = core.Text().Characters();
+    // Every character that has a box wider than nothing is painted where its
+    // box says: the point at its middle gives it back.
+    int shown = 0;
+    for (int i = 0; i < core.Text().Length(); ++i) {
+      RECT box;
+      ASSERT_TRUE(core.CharacterBox(i, &box));
+      if (box.right <= box.left || plain[static_cast<size_t>(i)] == U' ') continue;
+      const POINT at = Centre(box);
+      EXPECT_EQ(core.OffsetAtPoint(at.x, at.y), i) << "mode " << static_cast<int>(mode);
+      ++shown;
+    }
+    EXPECT_GT(shown, 5);
+    EXPECT_LT(shown, core.Text().Length() - 10) << "the ellipsis hides a good part";
+    const std::vector<RECT> link = core.LinkRectangles(0);
+    ASSERT_FALSE(link.empty()) << "the cut link keeps its pieces";
+    const POINT inLink = Centre(link.back());
+    EXPECT_EQ(core.LinkAtPoint(inLink.x, inLink.y), 0);
+    core.m_selection = Selection{0, core.Text().Length()};
+    EXPECT_EQ(core.SelectedUtf8(), core.PlainUtf8());
+    EXPECT_EQ(ContextMenuFor(core, -1).copy, core.PlainUtf8());
+    EXPECT_EQ(std::string(ContextMenuFor(core, -1).item), "_Copy");
+  }
+}
+
+// width-chars asks for that many average characters at least.
+TEST(WidgetCoreSize, WidthCharsRaisesTheMinimumByAverageCharacters) {
+  SizedCore core(400, 100, "ab");
+  int minimum = 0, natural = 0;
+  core.Widths(&minimum, &natural);
+  LabelOptions options;
+  options.widthChars = 10;
+  core.SetOptions(options);
+  int tenMinimum = 0, tenNatural = 0;
+  core.Widths(&tenMinimum, &tenNatural);
+  options.widthChars = 20;
+  core.SetOptions(options);
+  int twentyMinimum = 0, twentyNatural = 0;
+  core.Widths(&twentyMinimum, &twentyNatural);
+  EXPECT_GT(tenMinimum, natural);
+  EXPECT_EQ(tenNatural, tenMinimum);
+  const int perCharacter = (twentyMinimum - tenMinimum) / 10;
+  EXPECT_EQ(twentyMinimum - tenMinimum, 10 * perCharacter);
+  EXPECT_GE(perCharacter, 5);
+  EXPECT_LE(perCharacter, 12);
+  EXPECT_EQ(tenMinimum, 10 * perCharacter + 2 * kMargin + 1);
+}
+
 }  // namespace
 }  // namespace tessello_widget

@@ -2,6 +2,8 @@
 // line limit and the ellipsis) on the fixed surface's metrics: each case
 // dumps the placed pieces as text, one per line: line id, rectangle, link
 // target and text.
+#include "widget/core/label_options.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "engine/markup.h"
 #include "platform/draw/surface_fixed.h"
 #include "tests/support/code_page_scope.h"
+#include "widget/core/selection.h"
 
 namespace {
 
@@ -88,3 +91,118 @@ TEST(LabelLayoutOptions, PlacePiecesAsTheOptionsSay) {
 }
 
 }  // namespace
+
+namespace tessello_widget {
+namespace {
+
+TEST(LabelWidthRequests, FollowWrapEllipsisAndWidthsInCharacters) {
+  // Text whose widest word is 40 and widest line 300, an ellipsis of 8 and
+  // characters of 7, with margins of 11.
+  const TextWidths text{40, 300, 8, 7, 11};
+  struct Case {
+    const char* name;
+    LabelOptions options;
+    int minimum, natural;
+  };
+  auto with = [](auto change) {
+    LabelOptions options;
+    change(options);
+    return options;
+  };
+  const Case cases[] = {
+      {"wrapping", LabelOptions(), 40, 300},
+      {"no wrap", with([](LabelOptions& o) { o.wrap = false; }), 300, 300},
+      {"ellipsized", with([](LabelOptions& o) { o.ellipsize = Ellipsize::kEnd; }), 19, 300},
+      {"no wrap, ellipsized", with([](LabelOptions& o) {
+         o.wrap = false;
+         o.ellipsize = Ellipsize::kMiddle;
+       }),
+       19, 300},
+      {"width-chars above the word", with([](LabelOptions& o) { o.widthChars = 10; }), 81, 300},
+      {"width-chars above the line", with([](LabelOptions& o) { o.widthChars = 50; }), 361, 361},
+      {"max-width-chars", with([](LabelOptions& o) { o.maxWidthChars = 20; }), 40, 151},
+      {"max-width-chars below the minimum", with([](LabelOptions& o) { o.maxWidthChars = 2; }), 40,
+       40},
+      {"max-width-chars without wrap", with([](LabelOptions& o) {
+         o.wrap = false;
+         o.maxWidthChars = 20;
+       }),
+       300, 300},
+  };
+  for (const Case& c : cases) {
+    int minimum = 0, natural = 0;
+    RequestedWidths(c.options, text, &minimum, &natural);
+    EXPECT_EQ(minimum, c.minimum) << c.name;
+    EXPECT_EQ(natural, c.natural) << c.name;
+  }
+}
+
+TEST(LabelEngineOptions, WrapToTheLimitOnlyForTheEndCut) {
+  struct Case {
+    bool wrap;
+    int lines;
+    Ellipsize mode;
+    Wrapping wrapping;
+    int limit;
+  } cases[] = {
+      {true, -1, Ellipsize::kNone, Wrapping::kWrap, 0},
+      {false, 3, Ellipsize::kNone, Wrapping::kNoWrap, 0},
+      {true, 3, Ellipsize::kEnd, Wrapping::kWrap, 3},
+      {true, -1, Ellipsize::kEnd, Wrapping::kNoWrap, 0},
+      {true, 2, Ellipsize::kStart, Wrapping::kNoWrap, 2},
+      {false, 2, Ellipsize::kEnd, Wrapping::kNoWrap, 2},
+  };
+  for (const Case& c : cases) {
+    LabelOptions options;
+    options.wrap = c.wrap;
+    options.lines = c.lines;
+    options.ellipsize = c.mode;
+    const LayoutOptions engine = EngineOptions(options);
+    EXPECT_EQ(engine.wrapping, c.wrapping) << c.wrap << " " << c.lines;
+    EXPECT_EQ(engine.lineLimit, c.limit) << c.wrap << " " << c.lines;
+    EXPECT_EQ(engine.ellipsize, c.mode);
+  }
+}
+
+// A word is selected by a double click, a painted line by a triple click;
+// a cluster is never split (here an "e" and its combining accent).
+TEST(LabelSelectionUnits, CharactersWordsAndLines) {
+  const std::u32string plain = U"one twe\u0301 three\nfour";
+  std::vector<unsigned char> starts(plain.size(), 1);
+  starts[7] = 0;  // the accent joins its "e"
+  const ClusterMap clusters(starts);
+  auto partOf = [](const std::u32string& text, int offset) {
+    if (offset < 0 || offset >= static_cast<int>(text.size())) return WordPart::None;
+    const char32_t ch = text[static_cast<size_t>(offset)];
+    return ch == U' ' || ch == U'\n' ? WordPart::None : WordPart::Joined;
+  };
+  const std::vector<int> lines{0, 15};
+  struct Case {
+    Granularity granularity;
+    int offset, start, end;
+  } cases[] = {
+      {Granularity::kCharacter, 2, 2, 2}, {Granularity::kCharacter, 7, 6, 6},
+      {Granularity::kWord, 1, 0, 3},      {Granularity::kWord, 7, 4, 8},
+      {Granularity::kWord, 3, 3, 4},      {Granularity::kWord, 19, 15, 19},
+      {Granularity::kLine, 5, 0, 14},     {Granularity::kLine, 16, 15, 19},
+  };
+  for (const Case& c : cases) {
+    int start = -1, end = -1;
+    UnitAt(plain, clusters, partOf, lines, c.granularity, c.offset, &start, &end);
+    EXPECT_EQ(start, c.start) << static_cast<int>(c.granularity) << " at " << c.offset;
+    EXPECT_EQ(end, c.end) << static_cast<int>(c.granularity) << " at " << c.offset;
+  }
+  EXPECT_EQ(clusters.Next(6), 8);
+  EXPECT_EQ(clusters.Previous(8), 6);
+  EXPECT_EQ(clusters.Snap(7), 6);
+  // Dragging back from a pressed word keeps the word and reaches the start.
+  const Selection back = ExtendByUnits(4, 8, 0, 3);
+  EXPECT_EQ(back.Start(), 0);
+  EXPECT_EQ(back.End(), 8);
+  const Selection forward = ExtendByUnits(4, 8, 9, 14);
+  EXPECT_EQ(forward.Start(), 4);
+  EXPECT_EQ(forward.End(), 14);
+}
+
+}  // namespace
+}  // namespace tessello_widget

@@ -840,3 +840,124 @@ TEST(LabelMenu, CopiesTheLinkTargetOrThePlainTextToTheClipboard) {
 }
 
 }  // namespace
+
+// ---- the GtkLabel properties, painted
+
+// The ink of a painted label: "count left top right bottom" of its dark
+// pixels (0 -1 -1 -1 -1 when none).
+Strings InkBox(const Image& image) {
+  int count = 0, left = -1, top = -1, right = -1, bottom = -1;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (!IsDark(image.At(x, y))) continue;
+      if (count++ == 0 || x < left) left = x;
+      if (top < 0) top = y;
+      right = std::max(right, x);
+      bottom = y;
+    }
+  }
+  if (count == 0) left = -1;
+  return {Str(count), Str(left), Str(top), Str(right), Str(bottom)};
+}
+
+// Shows the markup in a window of 400 x 120 (taller if the text needs it),
+// sets the properties and hands back the ink of the paint and the label's size.
+Strings PaintedWith(const char* markup, const std::function<void(TesselloLabel*)>& set) {
+  Shown shown = ShowLabel(markup, 400);
+  set(TESSELLO_LABEL(shown.label));
+  gtk_window_resize(GTK_WINDOW(shown.window), 400, 120);
+  GtkWidget* label = shown.label;
+  WaitFor([label] { return gtk_widget_get_allocated_height(label) >= 120; }, 5000);
+  Spin(50);
+  Strings out = InkBox(Paint(label));
+  out.push_back(Str(gtk_widget_get_allocated_width(label)));
+  out.push_back(Str(gtk_widget_get_allocated_height(label)));
+  gtk_widget_destroy(shown.window);
+  return out;
+}
+
+TEST(LabelLayoutProperties, JustifyRightYalignTopAndOneEllipsizedLinePaintWhereTheySay) {
+  const char kLong[] =
+      "A sentence long enough to need several lines at this width, and then some more words "
+      "to be sure of it";
+  const auto child = InGtk([&] {
+    Strings out;
+    for (const auto& set : std::vector<std::function<void(TesselloLabel*)>>{
+             [](TesselloLabel*) {},
+             [](TesselloLabel* l) { tessello_label_set_justify(l, GTK_JUSTIFY_RIGHT); },
+             [](TesselloLabel* l) { tessello_label_set_yalign(l, 0.0f); },
+             [](TesselloLabel* l) {
+               tessello_label_set_lines(l, 1);
+               tessello_label_set_ellipsize(l, PANGO_ELLIPSIZE_END);
+             },
+         }) {
+      const Strings shot = PaintedWith("Short words", set);
+      out.insert(out.end(), shot.begin(), shot.end());
+    }
+    Strings wrapped = PaintedWith(kLong, [](TesselloLabel*) {});
+    Strings cut = PaintedWith(kLong, [](TesselloLabel* l) {
+      tessello_label_set_lines(l, 1);
+      tessello_label_set_ellipsize(l, PANGO_ELLIPSIZE_END);
+    });
+    out.insert(out.end(), wrapped.begin(), wrapped.end());
+    out.insert(out.end(), cut.begin(), cut.end());
+    return out;
+  });
+  ASSERT_CHILD_OK(child);
+  ASSERT_EQ(child.values.size(), 42u);
+  auto at = [&](int shot, int field) { return std::stoi(child.values[shot * 7 + field]); };
+  for (int shot = 0; shot < 6; ++shot) {
+    ASSERT_GT(at(shot, 0), 0) << "shot " << shot << " has no ink";
+    EXPECT_EQ(at(shot, 5), 400);
+    if (shot != 4) EXPECT_EQ(at(shot, 6), 120) << "shot " << shot;
+  }
+  const int width = at(0, 3) - at(0, 1);
+  // Left and centred by default; RIGHT ends the text at the right margin.
+  EXPECT_LT(at(0, 1), 10);
+  EXPECT_GT(at(1, 3), 400 - 12);
+  EXPECT_NEAR(at(1, 3) - at(1, 1), width, 1) << "the same words, moved";
+  EXPECT_NEAR(at(0, 2) + at(0, 4), 120, 6) << "the default yalign centres";
+  // yalign 0: at the top margin.
+  EXPECT_LT(at(2, 2), 10);
+  EXPECT_NEAR(at(2, 4) - at(2, 2), at(0, 4) - at(0, 2), 1);
+  // A line that fits stays whole, ellipsis or not.
+  EXPECT_EQ(child.values[3 * 7], child.values[0]);
+  // The long text wraps into lines; with lines 1 and END one line remains,
+  // which reaches the right edge's neighbourhood and no further.
+  const int lineHeight = at(0, 4) - at(0, 2);
+  EXPECT_GT(at(4, 4) - at(4, 2), 2 * lineHeight);
+  EXPECT_LT(at(5, 4) - at(5, 2), lineHeight + 3);
+  EXPECT_LT(at(5, 3), 400 - 5);
+  EXPECT_GT(at(5, 3), 400 - 60);
+  EXPECT_LT(at(5, 0), at(4, 0));
+}
+
+TEST(LabelLayoutProperties, EllipsizingDropsTheMinimumWidthToTheEllipsisAndKeepsTheNatural) {
+  const auto child = InGtk([] {
+    Strings out;
+    for (int wrap = 1; wrap >= 0; --wrap) {
+      for (PangoEllipsizeMode mode : {PANGO_ELLIPSIZE_NONE, PANGO_ELLIPSIZE_END}) {
+        GtkWidget* label = tessello_label_new(kParagraph);
+        g_object_ref_sink(label);
+        gtk_widget_show(label);
+        tessello_label_set_wrap(TESSELLO_LABEL(label), wrap);
+        tessello_label_set_ellipsize(TESSELLO_LABEL(label), mode);
+        int minimum = 0, natural = 0;
+        gtk_widget_get_preferred_width(label, &minimum, &natural);
+        out.insert(out.end(), {Str(minimum), Str(natural)});
+        Destroy(label);
+      }
+    }
+    return out;
+  });
+  ASSERT_CHILD_OK(child);
+  ASSERT_EQ(child.values.size(), 8u);
+  const int wrapping = std::stoi(child.values[0]);
+  const int natural = std::stoi(child.values[1]);
+  EXPECT_LT(wrapping, natural);
+  for (size_t i = 1; i < 8; i += 2) EXPECT_EQ(std::stoi(child.values[i]), natural) << i;
+  EXPECT_LT(std::stoi(child.values[2]), wrapping) << "the ellipsis is narrower than a word";
+  EXPECT_LT(std::stoi(child.values[2]), 30);
+  EXPECT_EQ(std::stoi(child.values[4]), natural) << "without wrap, the widest line";
+  EXPECT_EQ(child.values[6], child.values[2]);
+}
