@@ -51,6 +51,26 @@ void OursLayout(benchmark::State& state, const Input* input) {
   SetResults(state, input->doc.ours.size(), height);
 }
 
+// A label's layout limited to three lines, the last ending in an ellipsis:
+// it stops after those lines, so every size costs about what the smallest does.
+void OursEllipsized(benchmark::State& state, const Input* input) {
+  SetProcessCodePage(input->codePage);
+  CairoSurface surface(1, 1, kDpi);
+  CDC dc(&surface);
+  const CString markup(input->doc.ours);
+  const LayoutOptions threeLines{Wrapping::kWrap, 3, Ellipsize::kEnd};
+  int height = 0;
+  for (auto _ : state) {
+    CMarkupPainter painter;
+    const LayoutOutcome outcome =
+        painter.Layout(&dc, markup, BaseStyle(), kColumnRect, 0, threeLines);
+    height = outcome.bottom;
+    benchmark::DoNotOptimize(outcome.ellipsized);
+    benchmark::DoNotOptimize(painter.m_arrRuns.GetSize());
+  }
+  SetResults(state, input->doc.ours.size(), height);
+}
+
 // The runs that reach into the tile, as a borrowed (non-owning) list.
 void RunsInTile(const CObArray& runs, const RECT& tile, CObArray& subset) {
   subset.RemoveAll();
@@ -316,6 +336,11 @@ void RegisterOurs() {
     benchmark::RegisterBenchmark("viewport/ours/400x600/1MB", ViewportPaint, &input)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("hover/ours/one-link/1MB", HoverRepaint, &input)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  for (const Input& input : Inputs()) {
+    benchmark::RegisterBenchmark(Name("ellipsize-3-lines", "ours", input).c_str(), OursEllipsized,
+                                 &input)
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("sample/ours/warm", SampleWarm)->Unit(benchmark::kMicrosecond);
