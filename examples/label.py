@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A window with a TesselloLabel, from Python through GObject introspection.
 
-Activating the link (a click, or Tab and Enter) prints its target instead of
-opening a browser. With TESSELLO_EXAMPLE_SELF_TEST set, as the tests do, it
+The label ends in "…" when the window is made too narrow for its line, and
+its text can be selected with the mouse and copied. Activating the link (a
+click, or Tab and Enter) prints its target instead of opening a browser. With TESSELLO_EXAMPLE_SELF_TEST set, as the tests do, it
 also prints what the label gives back, and quits after the first link (or
 fails after 20 seconds without one).
 """
@@ -12,8 +13,9 @@ import sys
 import gi
 
 gi.require_version("Gtk", "3.0")
+gi.require_version("Pango", "1.0")
 gi.require_version("Tessello", "1.0")
-from gi.repository import GLib, Gtk, Tessello  # noqa: E402
+from gi.repository import GLib, Gtk, Pango, Tessello  # noqa: E402
 
 MARKUP = 'Hello, <b>world</b>! Visit <a href="https://example.com/">example.com</a>.'
 
@@ -22,7 +24,9 @@ class LabelWindow(Gtk.Window):
     def __init__(self, quit_on_link):
         super().__init__(title="Tessello example")
         self.quit_on_link = quit_on_link
-        self.label = Tessello.Label(markup=MARKUP)
+        self.label = Tessello.Label(markup=MARKUP, wrap=False,
+                                    ellipsize=Pango.EllipsizeMode.END,
+                                    selectable=True)
         self.label.connect("activate-link", self.on_activate_link)
         self.add(self.label)
 
@@ -41,6 +45,8 @@ def report(label):
     print("property:", label.props.markup)
     print("text:", label.get_text())
     print("hover-color:", label.get_hover_color().to_string())
+    print("ellipsize:", label.get_ellipsize().value_nick)
+    print("selectable:", label.props.selectable)
     print("version:", ".".join(str(part) for part in version))
     sys.stdout.flush()
 

@@ -68,6 +68,8 @@ expected="markup: $markup
 property: $markup
 text: Hello, world! Visit example.com.
 hover-color: rgb(255,0,0)
+ellipsize: end
+selectable: True
 version: $(sed -n 's/^#define TESSELLO_FILE_VERSION \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1.\2.\3.\4/p' "$source/app/version_info.h")
 https://example.com/"
 got=$(cat "$E2E_WORK/python.out")
