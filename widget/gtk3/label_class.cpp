@@ -8,6 +8,7 @@
 
 #include "platform/core/code_page.h"
 #include "platform/draw/text_codec.h"
+#include "widget/core/plain_markup.h"
 #include "widget/gtk3/label_handlers.h"
 #include "widget/gtk3/label_state.h"
 
@@ -70,36 +71,6 @@ using tessello_widget::StateOf;
 
 TesselloLabelPrivate* PrivateOf(TesselloLabel* label) {
   return static_cast<TesselloLabelPrivate*>(tessello_label_get_instance_private(label));
-}
-
-// Markup that shows the text as it stands: '<' and '>' as entities, each
-// line end as a break. A '&' is let be but ends its run with an empty tag,
-// which means nothing: within a run a '&' with any ';' behind it (an entity
-// of ours too) starts an entity, and even "&amp;" leaves a '&' that does.
-std::string MarkupOfText(const char* text) {
-  std::string markup;
-  for (const char* c = text; *c; ++c) {
-    switch (*c) {
-      case '<':
-        markup += "&lt;";
-        break;
-      case '>':
-        markup += "&gt;";
-        break;
-      case '&':
-        markup += "&<>";
-        break;
-      case '\r':
-        if (c[1] != '\n') markup += *c;
-        break;
-      case '\n':
-        markup += "<br>";
-        break;
-      default:
-        markup += *c;
-    }
-  }
-  return markup;
 }
 
 // Repaints the hovered link, whose look a hover property gives.
@@ -267,7 +238,7 @@ const gchar* tessello_label_get_markup(TesselloLabel* label) {
 
 void tessello_label_set_text(TesselloLabel* label, const gchar* text) {
   g_return_if_fail(TESSELLO_IS_LABEL(label));
-  tessello_label_set_markup(label, MarkupOfText(text ? text : "").c_str());
+  tessello_label_set_markup(label, tessello_widget::MarkupOfText(text ? text : "").c_str());
 }
 
 const gchar* tessello_label_get_text(TesselloLabel* label) {

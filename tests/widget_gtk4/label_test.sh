@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# TesselloLabel for GTK 4 (libtessello-gtk4) in a real window under Xvfb,
+# drawn by GSK's cairo renderer, used as a user would: bold text is painted
+# heavier than plain, links where tessello-render lays them out; the
+# pointer on a link turns it red and the cursor to "pointer" ("default" off
+# it); a click and Tab Tab Enter open links in the desktop's browser (the
+# recorder) through the default handler; the context menu copies a link's
+# target to the clipboard; UTF-8 markup comes back byte for byte.
+# Arguments: the GTK 4 test app, tessello-recorder, tessello-cursor-name,
+# tessello-render.
+app=$1
+recorder=$2
+cursor_name=$3
+render=$4
+. "$(dirname "$0")/../e2e/lib.sh"
+
+e2e_start "$recorder"
+export GDK_BACKEND=x11 GSK_RENDERER=cairo
+
+# ---- UTF-8 round trip: Chinese, Cyrillic, an emoji and entities.
+utf8=$(printf '\xe4\xb8\xad\xe6\x96\x87 <b>\xd0\x96\xd0\xb8\xd0\xb7\xd0\xbd\xd1\x8c</b> \xf0\x9f\x98\x80 &lt;tag&gt; &eacute;')
+plain=$(printf '\xe4\xb8\xad\xe6\x96\x87 \xd0\x96\xd0\xb8\xd0\xb7\xd0\xbd\xd1\x8c \xf0\x9f\x98\x80 <tag> \xc3\xa9')
+"$app" --check-markup --markup "$utf8" >"$E2E_WORK/check.out" 2>"$E2E_WORK/check.err" ||
+  fail "--check-markup failed: $(head -c 300 "$E2E_WORK/check.err")"
+[ "$(sed -n 1p "$E2E_WORK/check.out")" = "$utf8" ] ||
+  fail "get_markup gave back '$(sed -n 1p "$E2E_WORK/check.out")', not '$utf8'"
+[ "$(sed -n 2p "$E2E_WORK/check.out")" = "$plain" ] ||
+  fail "get_text gave '$(sed -n 2p "$E2E_WORK/check.out")', not '$plain'"
+
+# ---- the window: a bold line, the same line plain, then two links. The
+# app puts the label at the top of the window at the height it asks for,
+# so no free height moves the text and tessello-render's layout at the
+# same size is the label's.
+markup=$E2E_WORK/label.html
+printf '%s' '<b>Heavy words here</b><br>Heavy words here<br>' \
+  'Open <a href="http://one.example/">the first link</a> or' \
+  ' <a href="http://two.example/">the second one</a>.' >"$markup"
+launch app "$app" --markup "$(cat "$markup")" --width 400
+win=$(wait_window "Tessello GTK 4 Test") ||
+  die "no window appeared; stderr: $(head -c 500 "$E2E_WORK/app.err")"
+deadline=$(($(now_ms) + 5000))
+until grep -q '^drawn' "$E2E_WORK/app.out"; do
+  [ "$(now_ms)" -ge "$deadline" ] && die "the label was never sized; stderr: $(head -c 500 "$E2E_WORK/app.err")"
+  sleep 0.05
+done
+geometry "$win"
+read -r _ LW LH <"$E2E_WORK/app.out"
+note "window $win at $GX,$GY size ${GW}x$GH, label ${LW}x$LH"
+
+mapfile -t links < <(render_links "$render" "$markup" "$LW" "$LH")
+[ "${#links[@]}" -eq 2 ] || die "tessello-render found ${#links[@]} link pieces, not 2: ${links[*]}"
+# Sets L T R B to the rectangle of link $1 on the screen.
+link_rect() {
+  IFS=' ' read -r L T R B <<<"$(echo "${links[$1]}" | cut -f3-6 | tr '\t' ' ')"
+  L=$((GX + L)) T=$((GY + T)) R=$((GX + R)) B=$((GY + B))
+}
+
+poll_box 5000 '$1 > 100' first-paint dark "$GX" "$GY" "$LW" "$LH" ||
+  die "no text was painted in 5 s (dark pixels: $POLL_BOX)"
+start=$(shot start)
+
+# Bold: the first line holds clearly more ink than the same words plain.
+mapfile -t bands < <(row_bands "$start" dark "$GX" "$GY" "$LW" "$LH")
+[ "${#bands[@]}" -ge 3 ] || die "the text shows ${#bands[@]} lines, not 3: ${bands[*]}"
+ink() { read -r n _ <<<"$(colour_box "$start" dark "$GX" $((GY + $1)) "$LW" $(($2 - $1 + 1)))"; echo "$n"; }
+bold=$(ink ${bands[0]}) regular=$(ink ${bands[1]})
+[ "$bold" -gt $((regular * 6 / 5)) ] ||
+  fail "the bold line has $bold dark pixels, the plain one $regular: not painted bold"
+
+# The links are painted where the engine lays them out, not red yet.
+for i in 0 1; do
+  link_rect $i
+  read -r n _ <<<"$(colour_box "$start" dark "$L" "$T" $((R - L)) $((B - T)))"
+  [ "$n" -gt 30 ] || fail "link $i's rectangle holds only $n dark pixels"
+  read -r n _ <<<"$(colour_box "$start" red "$L" "$T" $((R - L)) $((B - T)))"
+  [ "$n" = 0 ] || fail "link $i is red ($n pixels) before the pointer came"
+done
+
+# Hover: red and the "pointer" cursor on the link, "default" off it.
+cursor_is() {
+  local want=$1 got deadline=$(($(now_ms) + 2000))
+  while :; do
+    got=$("$cursor_name")
+    [ "$got" = "$want" ] && return 0
+    [ "$(now_ms)" -ge "$deadline" ] && break
+    sleep 0.05
+  done
+  fail "the cursor is '$got', not '$want' ($2)"
+}
+link_rect 0
+xdotool mousemove $(((L + R) / 2)) $(((T + B) / 2))
+poll_box 1000 '$1 > 30' hover red "$L" "$T" $((R - L)) $((B - T)) ||
+  fail "the hovered link did not turn red in 1 s ($POLL_BOX)"
+cursor_is pointer "over the first link"
+xdotool mousemove $((GX + 10)) $((GY + LH - 3))
+cursor_is default "off the links"
+poll_box 1000 '$1 == 0' unhover red "$L" "$T" $((R - L)) $((B - T)) ||
+  fail "the link stayed red after the pointer left it ($POLL_BOX)"
+
+# A click opens the first link in the browser, through the default handler.
+xdotool mousemove $(((L + R) / 2)) $(((T + B) / 2)) click 1
+wait_records 1 || fail "the click on the first link started no browser"
+[ "$(records | sed -n 1p)" = "$(printf '%q' http://one.example/)" ] ||
+  fail "the browser got: $(records | sed -n 1p)"
+grep -qx 'activate-link http://one.example/' "$E2E_WORK/app.out" ||
+  fail "activate-link was not emitted for the first link: $(cat "$E2E_WORK/app.out")"
+
+# Tab Tab Enter: the first Tab frames the first link, the second the next.
+xdotool mousemove $((GX + 10)) $((GY + LH - 3))
+xdotool windowfocus --sync "$win"
+xdotool key Tab Tab Return
+wait_records 2 || fail "Tab Tab Enter started no browser"
+[ "$(records | sed -n 2p)" = "$(printf '%q' http://two.example/)" ] ||
+  fail "Tab Tab Enter opened: $(records | sed -n 2p)"
+
+# The context menu on the second link: its one item copies the target.
+link_rect 1
+xdotool mousemove $(((L + R) / 2)) $(((T + B) / 2)) click 3
+# The item is the dark text showing below the pointer: a click on it.
+poll_box 2000 '$1 > 20' menu dark "$L" "$B" 300 60 || fail "no menu showed below the pointer"
+read -r _ ml mt mr mb <<<"$POLL_BOX"
+xdotool mousemove $((L + (ml + mr) / 2)) $((B + (mt + mb) / 2)) click 1
+deadline=$(($(now_ms) + 3000))
+copied=""
+until [ "$copied" = http://two.example/ ] || [ "$(now_ms)" -ge "$deadline" ]; do
+  copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null)
+  sleep 0.05
+done
+[ "$copied" = http://two.example/ ] || fail "the menu copied '$copied', not the second link's target"
+no_more_records 2 300 || fail "the menu opened a link: $(records)"
+
+e2e_finish

@@ -1,0 +1,69 @@
+// gtk4 glue (GTK 4 over the core; the text is the core's to paint): the
+// snapshot, one cairo node holding the text, the focus frame around the
+// framed link, and the CSS colour for text the markup leaves uncoloured.
+// GTK draws the CSS background and border of the widget before the
+// snapshot, so there is none unless CSS gives one and the parent's shows.
+#include "widget/gtk4/label_state.h"
+
+namespace tessello_widget {
+
+namespace {
+
+// The colour CSS gives the label in its state. GTK 4.10 has
+// gtk_widget_get_color for it; Debian 12's GTK 4.8 has only the style
+// context's.
+GdkRGBA CssColour(GtkWidget* widget) {
+  GdkRGBA colour{0, 0, 0, 1};
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_style_context_get_color(gtk_widget_get_style_context(widget), &colour);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  return colour;
+}
+
+// A one-pixel dotted frame in the text colour around each piece of the
+// framed link, as GtkLabel frames a focused link.
+void PaintFocusFrame(cairo_t* cr, LabelState* state, const GdkRGBA& colour) {
+  static const double kDash[] = {1.0, 1.0};
+  gdk_cairo_set_source_rgba(cr, &colour);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_dash(cr, kDash, 2, 0.0);
+  for (const RECT& r : state->LinkRectangles(state->m_focusLink)) {
+    cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1);
+  }
+  cairo_stroke(cr);
+}
+
+void LabelSnapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
+  LabelState* state = StateOf(widget);
+  const int width = gtk_widget_get_width(widget);
+  const int height = gtk_widget_get_height(widget);
+  if (width <= 0 || height <= 0) return;
+  state->EnsureLayout();
+  const graphene_rect_t bounds =
+      GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+  cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &bounds);
+  const GdkRGBA text = CssColour(widget);
+  // Selection is not offered in GTK 4 yet, so its colours stay unused.
+  const LabelCore::SelectionColours selected{ColourRef(text), RGB(0x35, 0x84, 0xe4)};
+  state->Paint(cr, width, height, nullptr, ColourRef(state->m_hoverColour), state->m_hoverUnderline,
+               selected);
+  if (gtk_widget_has_visible_focus(widget)) PaintFocusFrame(cr, state, text);
+  cairo_destroy(cr);
+}
+
+// The theme, or CSS given to the label, changed (its state too): uncoloured
+// text takes the CSS colour.
+void LabelCssChanged(GtkWidget* widget, GtkCssStyleChange* change) {
+  ParentClass()->css_changed(widget, change);
+  StateOf(widget)->SetTextColour(ColourRef(CssColour(widget)));
+  gtk_widget_queue_draw(widget);
+}
+
+}  // namespace
+
+void InstallDrawHandlers(GtkWidgetClass* widget_class) {
+  widget_class->snapshot = LabelSnapshot;
+  widget_class->css_changed = LabelCssChanged;
+}
+
+}  // namespace tessello_widget

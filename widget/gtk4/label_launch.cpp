@@ -1,0 +1,38 @@
+// gtk4 glue (GTK 4 over the control's launcher): the default answer to
+// "activate-link" opens the target, and a message dialog says why it cannot.
+#include "control/launcher.h"
+#include "control/markup_static.h"
+#include "platform/draw/text_codec.h"
+#include "widget/gtk4/label_state.h"
+
+namespace tessello_widget {
+
+namespace {
+
+// GtkMessageDialog is what Debian 12's GTK 4.8 has; 4.10 deprecates it for
+// GtkAlertDialog.
+void ShowLinkError(GtkWidget* widget, UINT code) {
+  GtkRoot* root = gtk_widget_get_root(widget);
+  GtkWindow* parent = root && GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr;
+  const std::string text = ToDesktopText(LinkErrorMessage(code).str());
+  const auto flags =
+      parent ? static_cast<GtkDialogFlags>(GTK_DIALOG_DESTROY_WITH_PARENT | GTK_DIALOG_MODAL)
+             : static_cast<GtkDialogFlags>(0);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkWidget* dialog = gtk_message_dialog_new(parent, flags, GTK_MESSAGE_WARNING, GTK_BUTTONS_OK,
+                                             "%s", text.c_str());
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_window_destroy), nullptr);
+  gtk_window_present(GTK_WINDOW(dialog));
+}
+
+}  // namespace
+
+gboolean DefaultActivateLink(TesselloLabel* label, const gchar* uri) {
+  const CString target(TextFromUtf8(uri ? uri : ""));
+  const UINT result = CMarkupStatic::OpenLink(target, SW_SHOW);
+  if (result <= 32) ShowLinkError(GTK_WIDGET(label), result);
+  return TRUE;
+}
+
+}  // namespace tessello_widget

@@ -1,0 +1,94 @@
+// gtk4 glue (GTK 4 over the core): what a TesselloLabel holds behind its
+// GObject face, the core plus the GTK 4 parts (hover look, cursor, context
+// menu, settings followed), and the calls the glue's files make into one
+// another. Not part of the public API.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <tessello/tessello.h>
+
+#include <string>
+
+#include "widget/core/label_core.h"
+
+namespace tessello_widget {
+
+// A new label's hover colour: the painter's own.
+constexpr GdkRGBA kDefaultHoverColour{GetRValue(kLinkHoverColour) / 255.0f,
+                                      GetGValue(kLinkHoverColour) / 255.0f,
+                                      GetBValue(kLinkHoverColour) / 255.0f, 1.0f};
+
+class LabelState : public LabelCore {
+ public:
+  explicit LabelState(TesselloLabel* owner) : m_owner(owner) {}
+
+  TesselloLabel* m_owner;
+  std::string m_plainUtf8;  // the text get_text hands out, kept with the markup
+  GdkRGBA m_hoverColour = kDefaultHoverColour;
+  gboolean m_hoverUnderline = TRUE;
+  bool m_pointerCursor = false;
+  GtkWidget* m_menu = nullptr;  // the context menu's popover, a child of the label
+  std::string m_menuCopy;       // what the menu's item puts on the clipboard
+  bool m_selectable = false;
+  // A press that may become a selecting drag: the unit it pressed and how
+  // (a click, a double or a triple click).
+  bool m_selecting = false;
+  int m_pressStart = 0, m_pressEnd = 0;
+  Granularity m_granularity = Granularity::kCharacter;
+
+ protected:
+  SIZE AllocatedSize() const override;
+};
+
+LabelState* StateOf(TesselloLabel* label);
+LabelState* StateOf(GtkWidget* widget);
+// The class TesselloLabel derives from, for chaining up.
+GtkWidgetClass* ParentClass();
+
+// Cairo's colour as the painter's; COLORREF has no alpha, so it is dropped.
+COLORREF ColourRef(const GdkRGBA& colour);
+// Links and a selectable label take the focus; links and an ellipsis
+// give tooltips.
+void UpdateAbilities(GtkWidget* widget);
+// Emits "activate-link" for a link of the label.
+void ActivateLink(TesselloLabel* label, int link);
+// The class handler of "activate-link": the launcher, and its message on failure.
+gboolean DefaultActivateLink(TesselloLabel* label, const gchar* uri);
+
+// label_size.cpp: measure, allocation, the resolution of the settings.
+void InstallSizeHandlers(GtkWidgetClass* widget_class);
+void FollowResolution(GtkWidget* widget);
+void FollowScaleFactor(GtkWidget* widget);
+// label_draw.cpp: the snapshot and the CSS colour.
+void InstallDrawHandlers(GtkWidgetClass* widget_class);
+// label_input.cpp: the pointer, click and key controllers, the cursor, the
+// focus walking the links.
+void InstallInputHandlers(GtkWidgetClass* widget_class);
+void AddInputControllers(GtkWidget* widget);
+void SetPointerCursor(GtkWidget* widget, bool pointer);
+void SetFocusLink(GtkWidget* widget, int link);
+// label_menu.cpp: the context menu from the pointer or the keyboard.
+void InstallMenuActions(GtkWidgetClass* widget_class);
+void PopupMenu(GtkWidget* widget, int link, const RECT& anchor);
+void DropMenu(GtkWidget* widget);
+void PresentMenu(GtkWidget* widget);
+// label_properties.cpp: the GtkLabel properties, installed from id
+// `firstId` on; Set and Get answer false for an id that is none of theirs.
+void InstallLayoutProperties(GObjectClass* object_class, guint firstId);
+bool SetLayoutProperty(GObject* object, guint id, const GValue* value);
+bool GetLayoutProperty(GObject* object, guint id, GValue* value);
+// label_selection.cpp: a selectable label's selection by pointer and keys.
+// Each answers false when the label is not selectable or the event is
+// none of its business.
+void SelectableChanged(GtkWidget* widget);
+bool SelectionPress(GtkWidget* widget, int presses, int x, int y, int link);
+void SelectionDrag(GtkWidget* widget, int x, int y);
+void SelectionRelease(GtkWidget* widget);
+bool SelectionKeyPress(GtkWidget* widget, guint keyval, GdkModifierType modifiers);
+// label_tooltip.cpp
+void InstallTooltipHandler(GtkWidgetClass* widget_class);
+// label_accessible.cpp: what assistive technology is told of the text and
+// the framed link.
+void UpdateAccessible(GtkWidget* widget);
+
+}  // namespace tessello_widget
