@@ -61,19 +61,20 @@ int LayOut(CDC& dc, const Options& options, const CString& markup, long long hei
 
 bool Saturated(int bottom) { return bottom >= INT32_MAX; }
 
-// The height that just holds the text: its bottom edge plus the margin.
-long long FittingHeight(const Options& options, const CString& markup) {
+// Lays the markup out once for a picture that is not paged and returns the
+// picture's height: --height, or what just holds the text (its bottom edge
+// plus the margin; INT64_MAX past 32-bit rows). Without --height the text
+// area has no room, so the text is not moved down, as in a picture that just
+// holds it: measuring and painting share this one layout.
+long long LayOutPicture(const Options& options, const CString& markup, CMarkupPainter& painter) {
   CairoSurface measure(1, 1, options.dpi);
   CDC dc(&measure);
-  CMarkupPainter painter;
-  const int bottom = LayOut(dc, options, markup, options.margin, painter);
+  const bool fitting = options.height <= 0;
+  const int bottom =
+      LayOut(dc, options, markup, fitting ? options.margin : options.height, painter);
+  if (!fitting) return options.height;
   if (Saturated(bottom)) return INT64_MAX;
   return std::max<long long>(1, static_cast<long long>(bottom) + options.margin);
-}
-
-// A picture's height before its format's limit: --height, or what holds the text.
-long long AskedHeight(const Options& options, const CString& markup) {
-  return options.height > 0 ? options.height : FittingHeight(options, markup);
 }
 
 // How messages name -o's output: 'path', or standard output for "-".
@@ -120,11 +121,8 @@ void PrintLinks(const std::string& lines) { std::fwrite(lines.data(), 1, lines.s
 
 // Link pieces without a picture, where a picture that is not paged has them.
 void ListLinks(const Options& options, const CString& markup) {
-  const long long height = AskedHeight(options, markup);
-  CairoSurface measure(1, 1, options.dpi);
-  CDC dc(&measure);
   CMarkupPainter painter;
-  LayOut(dc, options, markup, height, painter);
+  LayOutPicture(options, markup, painter);
   Hover(options, painter);
   PrintLinks(LinkLines(painter));
 }
@@ -149,19 +147,20 @@ void Complete(render::PictureOutput& file, const Options& options, bool encoded,
   file.Commit();
 }
 
-// The height of a picture that is not paged, within what it can hold.
-long long PictureHeight(const Options& options, const OutputFormat& format, const CString& markup) {
-  const long long height = AskedHeight(options, markup);
+// The laid-out text of a picture that is not paged and its height, within
+// what the picture can hold.
+long long PictureHeight(const Options& options, const OutputFormat& format, const CString& markup,
+                        CMarkupPainter& painter) {
+  const long long height = LayOutPicture(options, markup, painter);
   if (height > CairoSurface::kMaxSide) TooTall(options, format, height);
   return height;
 }
 
-// One picture `height` tall; returns its link lines.
-std::string DrawPicture(CDC& dc, const Options& options, const CString& markup, long long height) {
-  CMarkupPainter painter;
+// One picture `height` tall of the laid-out text; returns its link lines.
+std::string DrawPicture(CDC& dc, const Options& options, CMarkupPainter& painter,
+                        long long height) {
   const RECT whole{0, 0, options.width, static_cast<LONG>(height)};
   dc.FillSolidRect(&whole, options.background);
-  LayOut(dc, options, markup, height, painter);
   Hover(options, painter);
   painter.Draw(&dc, kHoverColour, kHoverUnderline);
   return LinkLines(painter);
@@ -251,8 +250,9 @@ std::string DrawPages(CDC& dc, CairoSurface& surface, const Options& options,
 void Write(const Options& options, const CString& markup) {
   const OutputFormat& format = render::FormatRow(options.format);
   // Before the file: a picture too tall leaves not even a temporary.
+  CMarkupPainter painter;  // a picture's layout; pages lay out on their own surface
   const long long height =
-      format.paged ? options.pageHeight : PictureHeight(options, format, markup);
+      format.paged ? options.pageHeight : PictureHeight(options, format, markup, painter);
   const std::unique_ptr<render::PictureOutput> file = render::OpenPictureOutput(options.output);
   std::unique_ptr<CairoSurface> surface =
       format.open(SinkInto(*file), options.width, static_cast<int>(height), options.dpi);
@@ -264,7 +264,7 @@ void Write(const Options& options, const CString& markup) {
   {
     CDC dc(surface.get());
     links = format.paged ? DrawPages(dc, *surface, options, format, markup)
-                         : DrawPicture(dc, options, markup, height);
+                         : DrawPicture(dc, options, painter, height);
   }
   const bool encoded = format.encode(*surface, SinkInto(*file));
   surface.reset();

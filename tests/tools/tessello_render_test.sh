@@ -77,6 +77,17 @@ IFS=$'\t' read -r index target left top right bottom <<<"$links"
 [ "$right" -gt "$left" ] && [ "$bottom" -gt "$top" ] || fail "link rectangle: $links"
 [ ! -e "$work/none" ] || fail "--links alone made a file"
 
+# Measuring and painting share one layout: the picture that just holds the
+# text, a picture asked for at that height and the list alone agree.
+"$render" --links -o "$work/fit.png" "$sample" >"$work/fit.links" || fail "the fitting picture"
+fit_height=$(od -An -tu1 -j20 -N4 "$work/fit.png" | awk '{print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4}')
+[ "$fit_height" -gt 10 ] || fail "the fitting picture is $fit_height rows tall"
+"$render" --links --height "$fit_height" -o "$work/asked.png" "$sample" >"$work/asked.links" ||
+  fail "--height $fit_height"
+cmp -s "$work/fit.png" "$work/asked.png" || fail "--height $fit_height paints another picture"
+cmp -s "$work/fit.links" "$work/asked.links" && cmp -s "$work/fit.links" <(printf '%s\n' "$links") ||
+  fail "the links of the pictures and of the list differ"
+
 printf 'caf\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad' > "$work/utf8.txt"
 "$render" --utf8 --links -o "$work/u.png" "$work/utf8.txt" || fail "utf8 input"
 "$render" -o "$work/u-default.png" "$work/utf8.txt" && cmp -s "$work/u.png" "$work/u-default.png" ||
