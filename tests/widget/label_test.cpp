@@ -961,3 +961,104 @@ TEST(LabelLayoutProperties, EllipsizingDropsTheMinimumWidthToTheEllipsisAndKeeps
   EXPECT_EQ(std::stoi(child.values[4]), natural) << "without wrap, the widest line";
   EXPECT_EQ(child.values[6], child.values[2]);
 }
+
+// ---- selection from the keyboard and through ATK
+
+std::string SelectionSeen(GtkWidget* label) {
+  AtkText* text = ATK_TEXT(gtk_widget_get_accessible(label));
+  if (atk_text_get_n_selections(text) == 0) return "none";
+  gint start = 0, end = 0;
+  gchar* selected = atk_text_get_selection(text, 0, &start, &end);
+  std::string out = Str(start) + "-" + Str(end) + ":" + (selected ? selected : "");
+  g_free(selected);
+  return out;
+}
+
+std::string ClipboardText(GtkWidget* label) {
+  gchar* text =
+      gtk_clipboard_wait_for_text(gtk_widget_get_clipboard(label, GDK_SELECTION_CLIPBOARD));
+  std::string out = text ? text : "(empty)";
+  g_free(text);
+  return out;
+}
+
+TEST(LabelSelection, KeysExtendAndCopyItFocusSelectsAllAndAtkSeesAndSetsIt) {
+  for (const gboolean selectOnFocus : {gboolean{TRUE}, gboolean{FALSE}}) {
+    const auto child = InGtk([&] {
+      Strings out;
+      g_object_set(gtk_settings_get_default(), "gtk-label-select-on-focus", selectOnFocus, nullptr);
+      const Shown shown = ShowLabel("Hello <b>world</b>, caf\xc3\xa9<br>second line");
+      tessello_label_set_selectable(TESSELLO_LABEL(shown.label), TRUE);
+      out.push_back(Str(gtk_widget_get_can_focus(shown.label)));
+      FocusWindow(shown.window);
+      gtk_widget_grab_focus(shown.label);
+      Spin(20);
+      out.push_back(SelectionSeen(shown.label));
+      AtkText* text = ATK_TEXT(gtk_widget_get_accessible(shown.label));
+      out.push_back(Str(atk_text_set_selection(text, 0, 6, 11)));
+      out.push_back(SelectionSeen(shown.label));
+      Key(shown.window, GDK_KEY_Right, GDK_SHIFT_MASK);
+      Key(shown.window, GDK_KEY_Right, GDK_SHIFT_MASK);
+      out.push_back(SelectionSeen(shown.label));
+      Key(shown.window, GDK_KEY_End, GDK_SHIFT_MASK);
+      out.push_back(SelectionSeen(shown.label));
+      Key(shown.window, GDK_KEY_c, GDK_CONTROL_MASK);
+      out.push_back(ClipboardText(shown.label));
+      Key(shown.window, GDK_KEY_Down, GDK_SHIFT_MASK);
+      out.push_back(SelectionSeen(shown.label));
+      out.push_back(Str(atk_text_remove_selection(text, 0)));
+      out.push_back(SelectionSeen(shown.label));
+      tessello_label_set_selectable(TESSELLO_LABEL(shown.label), FALSE);
+      out.push_back(Str(atk_text_set_selection(text, 0, 0, 3)));
+      out.push_back(SelectionSeen(shown.label));
+      return out;
+    });
+    ASSERT_CHILD_OK(child);
+    const Strings expected{
+        "1",
+        selectOnFocus ? "0-29:Hello world, caf\xc3\xa9\nsecond line" : "none",
+        "1",
+        "6-11:world",
+        "6-13:world, ",
+        "6-17:world, caf\xc3\xa9",
+        "world, caf\xc3\xa9",
+        "6-29:world, caf\xc3\xa9\nsecond line",
+        "1",
+        "none",
+        "0",
+        "none",
+    };
+    EXPECT_EQ(child.values, expected) << "select on focus " << selectOnFocus;
+  }
+}
+
+TEST(LabelTooltip, AnEllipsizedLabelShowsItsWholeTextOutsideItsLinks) {
+  const auto child = InGtk([] {
+    const Shown shown = ShowLabel(
+        "The whole of this text does not fit in the window, <a href=\"x:y\">a link</a> "
+        "and more",
+        160);
+    tessello_label_set_wrap(TESSELLO_LABEL(shown.label), FALSE);
+    tessello_label_set_ellipsize(TESSELLO_LABEL(shown.label), PANGO_ELLIPSIZE_END);
+    gtk_window_resize(GTK_WINDOW(shown.window), 160, 40);
+    GtkWidget* label = shown.label;
+    WaitFor(
+        [label] {
+          return gtk_widget_get_allocated_width(label) == 160 &&
+                 gtk_widget_get_allocated_height(label) == 40;
+        },
+        5000);
+    int x = 0, y = 0;
+    CharacterCentre(label, 2, &x, &y);
+    gint rootX = 0, rootY = 0;
+    gdk_window_get_root_coords(gtk_widget_get_window(label), x, y, &rootX, &rootY);
+    GdkDevice* pointer =
+        gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    gdk_device_warp(pointer, gdk_screen_get_default(), rootX, rootY);
+    WaitFor([] { return !VisibleTooltip().empty(); }, 4000);
+    return Strings{Str(gtk_widget_get_allocated_width(label)), VisibleTooltip()};
+  });
+  ASSERT_CHILD_OK(child);
+  EXPECT_EQ(child.values,
+            (Strings{"160", "The whole of this text does not fit in the window, a link and more"}));
+}
