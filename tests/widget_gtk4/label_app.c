@@ -1,7 +1,7 @@
 /* A GTK 4 window with one TesselloLabel for the end-to-end tests, written
  * against the public C API only. Options: --markup TEXT, --title TEXT,
  * --width N, --height N, --handled (handlers return TRUE, so the label
- * opens nothing) and --check-markup (sets the markup, prints what
+ * opens nothing), --selectable and --check-markup (sets the markup, prints what
  * get_markup and get_text give back, and quits). The label sits at the
  * top of the window, as tall as it asks. Prints "drawn WIDTH HEIGHT" once
  * the label is mapped and sized, and "activate-link URI" for every link
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   const char* markup = "Hello, <b>world</b>! See <a href=\"http://example.com/\">example.com</a>.";
   const char* title = "Tessello GTK 4 Test";
   int width = 400, height = 120;
-  gboolean check = FALSE;
+  gboolean check = FALSE, selectable = FALSE;
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--markup") == 0 && i + 1 < argc) {
       markup = argv[++i];
@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
       height = atoi(argv[++i]);
     } else if (strcmp(argv[i], "--handled") == 0) {
       g_handled = TRUE;
+    } else if (strcmp(argv[i], "--selectable") == 0) {
+      selectable = TRUE;
     } else if (strcmp(argv[i], "--check-markup") == 0) {
       check = TRUE;
     } else {
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
     g_object_unref(label);
     return 0;
   }
+  tessello_label_set_selectable(TESSELLO_LABEL(label), selectable);
   GtkWidget* window = gtk_window_new();
   gtk_window_set_title(GTK_WINDOW(window), title);
   gtk_window_set_default_size(GTK_WINDOW(window), width, height);

@@ -5,7 +5,8 @@
 # pointer on a link turns it red and the cursor to "pointer" ("default" off
 # it); a click and Tab Tab Enter open links in the desktop's browser (the
 # recorder) through the default handler; the context menu copies a link's
-# target to the clipboard; UTF-8 markup comes back byte for byte.
+# target to the clipboard; a selectable label's drag selects a line, which
+# Ctrl+C copies; UTF-8 markup comes back byte for byte.
 # Arguments: the GTK 4 test app, tessello-recorder, tessello-cursor-name,
 # tessello-render.
 app=$1
@@ -36,6 +37,7 @@ printf '%s' '<b>Heavy words here</b><br>Heavy words here<br>' \
   'Open <a href="http://one.example/">the first link</a> or' \
   ' <a href="http://two.example/">the second one</a>.' >"$markup"
 launch app "$app" --markup "$(cat "$markup")" --width 400
+app_pid=$LAST_PID
 win=$(wait_window "Tessello GTK 4 Test") ||
   die "no window appeared; stderr: $(head -c 500 "$E2E_WORK/app.err")"
 deadline=$(($(now_ms) + 5000))
@@ -128,5 +130,44 @@ until [ "$copied" = http://two.example/ ] || [ "$(now_ms)" -ge "$deadline" ]; do
 done
 [ "$copied" = http://two.example/ ] || fail "the menu copied '$copied', not the second link's target"
 no_more_records 2 300 || fail "the menu opened a link: $(records)"
+kill "$app_pid"
+wait_window_gone "Tessello GTK 4 Test" || die "the first window stayed"
 
+# ---- selectable: a drag over the second line selects it, as the primary
+# selection; Ctrl+C puts it on the clipboard; a drag that starts on a link
+# opens nothing.
+launch selectable "$app" --markup "$(cat "$markup")" --width 400 --selectable
+win=$(wait_window "Tessello GTK 4 Test") || die "no selectable window appeared"
+geometry "$win"
+poll_box 5000 '$1 > 100' selectable-paint dark "$GX" "$GY" "$LW" "$LH" || die "nothing painted"
+read -r top bottom <<<"${bands[1]}"
+row=$((GY + (top + bottom) / 2))
+xdotool windowfocus --sync "$win"
+xdotool mousemove $((GX + 2)) "$row" mousedown 1 mousemove $((GX + 60)) "$row" \
+  mousemove $((GX + LW - 5)) "$row" mouseup 1
+primary=""
+deadline=$(($(now_ms) + 3000))
+until [ "$primary" = "Heavy words here" ] || [ "$(now_ms)" -ge "$deadline" ]; do
+  primary=$(timeout 2 xclip -o -selection primary 2>/dev/null)
+  sleep 0.05
+done
+[ "$primary" = "Heavy words here" ] || fail "the drag selected '$primary', not the second line"
+xdotool key ctrl+c
+copied=""
+deadline=$(($(now_ms) + 3000))
+until [ "$copied" = "Heavy words here" ] || [ "$(now_ms)" -ge "$deadline" ]; do
+  copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null)
+  sleep 0.05
+done
+[ "$copied" = "Heavy words here" ] || fail "Ctrl+C copied '$copied', not the selection"
+link_rect 0
+xdotool mousemove $((L + 2)) $(((T + B) / 2)) mousedown 1 mousemove $((L + 30)) $(((T + B) / 2)) \
+  mousemove $((R - 2)) $(((T + B) / 2)) mouseup 1
+no_more_records 2 500 || fail "a drag over a link opened it: $(records)"
+
+# GTK's warnings of a misuse (a critical, a warning of ours) fail the test.
+for name in app selectable; do
+  grep -E 'CRITICAL|Tessello-WARNING|Gtk-WARNING \*\*.*(assertion|invalid)' "$E2E_WORK/$name.err" &&
+    fail "the $name window logged: $(grep -m 3 -E 'CRITICAL|WARNING' "$E2E_WORK/$name.err")"
+done
 e2e_finish

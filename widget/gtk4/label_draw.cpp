@@ -43,8 +43,9 @@ void LabelSnapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
       GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
   cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &bounds);
   const GdkRGBA text = CssColour(widget);
-  // Selection is not offered in GTK 4 yet, so its colours stay unused.
-  const LabelCore::SelectionColours selected{ColourRef(text), RGB(0x35, 0x84, 0xe4)};
+  // FIXME: GTK 4 gives a widget of its own no selection node to read the
+  // theme's selected colours from; these are Adwaita's.
+  const LabelCore::SelectionColours selected{RGB(0xff, 0xff, 0xff), RGB(0x35, 0x84, 0xe4)};
   state->Paint(cr, width, height, nullptr, ColourRef(state->m_hoverColour), state->m_hoverUnderline,
                selected);
   if (gtk_widget_has_visible_focus(widget)) PaintFocusFrame(cr, state, text);

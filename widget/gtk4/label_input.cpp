@@ -178,8 +178,8 @@ void AddInputControllers(GtkWidget* widget) {
   GtkGesture* drag = gtk_gesture_drag_new();
   Connect(GTK_EVENT_CONTROLLER(drag), "drag-update", OnDragUpdate);
   Connect(GTK_EVENT_CONTROLLER(drag), "drag-end", OnDragEnd);
-  gtk_gesture_group(click, drag);
   gtk_widget_add_controller(widget, GTK_EVENT_CONTROLLER(drag));
+  gtk_gesture_group(click, drag);
 
   GtkEventController* keys = gtk_event_controller_key_new();
   Connect(keys, "key-pressed", OnKeyPressed);
