@@ -1,5 +1,9 @@
 // Pango's benchmarks: pango_layout_set_markup and the pixel size for layout,
-// then pango_cairo_show_layout_line for the lines of each tile.
+// then pango_cairo_show_layout_line for the lines of each tile. Each text is
+// laid out as one PangoLayout ("pango") and as one PangoLayout per paragraph
+// stacked down the column ("pango-per-para"), as an application that keeps
+// its paragraphs apart would; Pango is quicker on the latter, whose lines
+// are shorter to lay out and whose layouts are smaller.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
@@ -7,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/bench_common.h"
 
@@ -50,73 +55,127 @@ void SetResults(benchmark::State& state, const Input& input, int height) {
   state.counters["height"] = height;
 }
 
-void PangoLayoutOnly(benchmark::State& state, const Input* input) {
-  int width = 0, height = 0;
+// Draws laid-out lines into the tile image: a line that reaches into the
+// next tile is drawn again there, once the tile image stands for that tile.
+// Layouts are stacked down the column, each `top` Pango units from the text's top.
+class TilePainter {
+ public:
+  explicit TilePainter(cairo_t* cr) : m_cr(cr) {}
+
+  void Paint(PangoLayout* layout, int top) {
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+      PangoRectangle logical;
+      pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+      const int lineTop = PANGO_PIXELS_FLOOR(top + logical.y);
+      const int bottom = PANGO_PIXELS_CEIL(top + logical.y + logical.height);
+      const double x = pango_units_to_double(logical.x);
+      const double baseline = pango_units_to_double(top + pango_layout_iter_get_baseline(iter));
+      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+      const int last = bottom > lineTop ? (bottom - 1) / kTileHeight : lineTop / kTileHeight;
+      for (int tile = std::max(m_current, lineTop / kTileHeight); tile <= last; ++tile) {
+        if (tile != m_current) {
+          m_current = tile;
+          cairo_identity_matrix(m_cr);
+          cairo_translate(m_cr, 0, -static_cast<double>(tile) * kTileHeight);
+        }
+        cairo_move_to(m_cr, x, baseline);
+        pango_cairo_show_layout_line(m_cr, line);
+      }
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+  }
+
+ private:
+  cairo_t* m_cr;
+  int m_current = -1;
+};
+
+// The Pango markup of each paragraph: spans end with their paragraph, so
+// each piece is markup of its own. Split before timing, as an application
+// that keeps paragraphs apart already has them.
+std::vector<std::string> Paragraphs(const std::string& markup) {
+  std::vector<std::string> paragraphs;
+  std::size_t start = 0;
+  for (std::size_t end; (end = markup.find('\n', start)) != std::string::npos; start = end + 1) {
+    paragraphs.push_back(markup.substr(start, end - start));
+  }
+  paragraphs.push_back(markup.substr(start));
+  return paragraphs;
+}
+
+// The layouts of a text, one per paragraph or one for all, and its height.
+struct Layouts {
+  explicit Layouts(const std::vector<std::string>& paragraphs) {
+    layouts.reserve(paragraphs.size());
+    for (const std::string& paragraph : paragraphs) {
+      layouts.push_back(NewLayout(paragraph));
+      int width = 0, height = 0;
+      pango_layout_get_size(layouts.back(), &width, &height);
+      tops.push_back(bottom);
+      bottom += height;
+    }
+  }
+  ~Layouts() {
+    for (PangoLayout* layout : layouts) g_object_unref(layout);
+  }
+  Layouts(const Layouts&) = delete;
+  Layouts& operator=(const Layouts&) = delete;
+
+  int PixelHeight() const { return PANGO_PIXELS_CEIL(bottom); }
+  void Paint(cairo_t* cr) const {
+    TilePainter tiles(cr);
+    for (std::size_t i = 0; i < layouts.size(); ++i) tiles.Paint(layouts[i], tops[i]);
+  }
+
+  std::vector<PangoLayout*> layouts;
+  std::vector<int> tops;  // Pango units
+  int bottom = 0;
+};
+
+// What one benchmark lays out: the whole markup, or its paragraphs.
+std::vector<std::string> Pieces(const Input& input, bool perParagraph) {
+  if (perParagraph) return Paragraphs(input.doc.pango);
+  return {input.doc.pango};
+}
+
+void PangoLayoutOnly(benchmark::State& state, const Input* input, bool perParagraph) {
+  const std::vector<std::string> pieces = Pieces(*input, perParagraph);
+  int height = 0;
   for (auto _ : state) {
-    PangoLayout* layout = NewLayout(input->doc.pango);
-    pango_layout_get_pixel_size(layout, &width, &height);
-    benchmark::DoNotOptimize(width);
+    const Layouts text(pieces);
+    height = text.PixelHeight();
     benchmark::DoNotOptimize(height);
-    g_object_unref(layout);
   }
   SetResults(state, *input, height);
 }
 
-// Lines in order; a line that reaches into the next tile is drawn again
-// there, once the tile image stands for that tile.
-void PaintTiles(cairo_t* cr, PangoLayout* layout) {
-  PangoLayoutIter* iter = pango_layout_get_iter(layout);
-  int current = -1;
-  do {
-    PangoRectangle logical;
-    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-    const int top = PANGO_PIXELS_FLOOR(logical.y);
-    const int bottom = PANGO_PIXELS_CEIL(logical.y + logical.height);
-    const double x = pango_units_to_double(logical.x);
-    const double baseline = pango_units_to_double(pango_layout_iter_get_baseline(iter));
-    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-    const int last = bottom > top ? (bottom - 1) / kTileHeight : top / kTileHeight;
-    for (int tile = std::max(current, top / kTileHeight); tile <= last; ++tile) {
-      if (tile != current) {
-        current = tile;
-        cairo_identity_matrix(cr);
-        cairo_translate(cr, 0, -static_cast<double>(tile) * kTileHeight);
-      }
-      cairo_move_to(cr, x, baseline);
-      pango_cairo_show_layout_line(cr, line);
-    }
-  } while (pango_layout_iter_next_line(iter));
-  pango_layout_iter_free(iter);
-}
-
-void DumpPango(const Input& input) {
-  const std::string path = DumpPath("pango", input);
+void DumpPango(const Input& input, const char* engine, const std::vector<std::string>& pieces) {
+  const std::string path = DumpPath(engine, input);
   if (path.empty()) return;
   cairo_surface_t* image = NewDumpImage();
   cairo_t* cr = cairo_create(image);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  PangoLayout* layout = NewLayout(input.doc.pango);
-  PaintTiles(cr, layout);
-  g_object_unref(layout);
+  Layouts(pieces).Paint(cr);
   cairo_destroy(cr);
   WriteDump(image, path);
 }
 
-void PangoPaint(benchmark::State& state, const Input* input) {
+void PangoPaint(benchmark::State& state, const Input* input, bool perParagraph) {
+  const std::vector<std::string> pieces = Pieces(*input, perParagraph);
   cairo_t* cr = cairo_create(TileImage());
   cairo_set_source_rgb(cr, 0, 0, 0);
-  int width = 0, height = 0;
+  int height = 0;
   for (auto _ : state) {
-    PangoLayout* layout = NewLayout(input->doc.pango);
-    pango_layout_get_pixel_size(layout, &width, &height);
-    PaintTiles(cr, layout);
+    const Layouts text(pieces);
+    height = text.PixelHeight();
+    text.Paint(cr);
     cairo_surface_flush(TileImage());
     benchmark::DoNotOptimize(height);
-    g_object_unref(layout);
   }
   cairo_destroy(cr);
   SetResults(state, *input, height);
-  DumpPango(*input);
+  DumpPango(*input, perParagraph ? "pango-per-para" : "pango", pieces);
 }
 
 }  // namespace
@@ -146,10 +205,18 @@ void RegisterPango() {
   for (const auto* inputs : {&Inputs(), &Utf8Inputs()}) {
     for (const Input& input : *inputs) {
       if (inputs != &Inputs() && !input.mixed) continue;  // the same text as in Inputs()
-      benchmark::RegisterBenchmark(Name("layout", "pango", input).c_str(), PangoLayoutOnly, &input)
-          ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark(Name("paint", "pango", input).c_str(), PangoPaint, &input)
-          ->Unit(benchmark::kMillisecond);
+      // One paragraph is one layout either way.
+      const bool split = input.shape != Shape::kOneParagraph;
+      for (const bool perParagraph : {false, true}) {
+        if (perParagraph && !split) continue;
+        const char* engine = perParagraph ? "pango-per-para" : "pango";
+        benchmark::RegisterBenchmark(Name("layout", engine, input).c_str(), PangoLayoutOnly, &input,
+                                     perParagraph)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name("paint", engine, input).c_str(), PangoPaint, &input,
+                                     perParagraph)
+            ->Unit(benchmark::kMillisecond);
+      }
     }
   }
 }

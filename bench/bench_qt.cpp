@@ -130,11 +130,14 @@ bool CheckQtFont() {
 }
 
 void RegisterQt() {
-  for (const Input& input : Inputs()) {
-    benchmark::RegisterBenchmark(Name("layout", "qt", input).c_str(), QtLayoutOnly, &input)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(Name("paint", "qt", input).c_str(), QtPaint, &input)
-        ->Unit(benchmark::kMillisecond);
+  for (const auto* inputs : {&Inputs(), &Utf8Inputs()}) {
+    for (const Input& input : *inputs) {
+      if (inputs != &Inputs() && !input.mixed) continue;  // the same text as in Inputs()
+      benchmark::RegisterBenchmark(Name("layout", "qt", input).c_str(), QtLayoutOnly, &input)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(Name("paint", "qt", input).c_str(), QtPaint, &input)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
 }
 
