@@ -5,7 +5,8 @@
 # pkg-config file, CMake files and typelib; then examples/label-gtk4.c built
 # with the README's pkg-config command, and with its CMake lines through
 # find_package(Tessello COMPONENTS gtk4) and find_package(TesselloGtk4),
-# each program run under Xvfb (Tab and Enter on the link print the target).
+# each program run under Xvfb (Tab and Enter on the link print the target);
+# and Python picking Tessello 4.0 through the installed typelib.
 # Arguments: cmake, the build folder, the source folder.
 cmake=$1
 build=$2
@@ -116,5 +117,24 @@ printf '%s\n' 'cmake_minimum_required(VERSION 3.16)' 'project(both LANGUAGES C)'
   '  message(FATAL_ERROR "a target is missing")' 'endif()' >"$project/CMakeLists.txt"
 "$cmake" -S "$project" -B "$project/build" -DCMAKE_PREFIX_PATH="$prefix" >"$project.log" 2>&1 ||
   fail "find_package(Tessello COMPONENTS gtk3 gtk4) fails: $(tail -5 "$project.log")"
+
+# Python (the system's, whose PyGObject python3-gi is):
+# gi.require_version("Tessello", "4.0") loads this library.
+if [ -f "$lib/girepository-1.0/Tessello-4.0.typelib" ]; then
+  GI_TYPELIB_PATH=$lib/girepository-1.0 LD_LIBRARY_PATH=$lib \
+    /usr/bin/python3 "$source/tests/widget_gtk4/label.py" >"$E2E_WORK/python.out" 2>"$E2E_WORK/python.err" &
+  pid=$!
+  track "$pid"
+  if win=$(wait_window "Tessello example"); then
+    xdotool windowfocus --sync "$win"
+    xdotool key Tab Return
+    wait_exit "$pid" 5000 || fail "the Python program did not quit after the link"
+  else
+    fail "the Python program showed no window: $(head -c 500 "$E2E_WORK/python.err")"
+  fi
+  expected=$(printf 'True False caf\xc3\xa9 \xe2\x98\x83 example.com\nhttps://example.com/')
+  [ "$(cat "$E2E_WORK/python.out")" = "$expected" ] ||
+    fail "the Python program printed: $(cat "$E2E_WORK/python.out"); stderr: $(head -c 500 "$E2E_WORK/python.err")"
+fi
 
 e2e_finish
