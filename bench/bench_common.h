@@ -63,6 +63,7 @@ void RegisterOursUtf8();  // Utf8Inputs() as "ours-utf8"
 void RegisterFloor();
 void RegisterPango();
 void RegisterQt();
+void RegisterProcess();  // tessello-render as a whole process, and in-process
 
 // Font checks before anything is measured; each adds what it found to the
 // benchmark context and returns false when the wrong font would be measured.

@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
   bench::RegisterFloor();
   bench::RegisterPango();
   bench::RegisterQt();
+  bench::RegisterProcess();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
