@@ -56,6 +56,11 @@ LONG Add(long long a, long long b) {
 void PlacePiece(CDC* dc, const CTextRun& run, SharedText text, int ascent, LineState& line,
                 CObArray& placed, CObArray* links) {
   const SIZE size = Measure(dc, text.Bytes(), text.GetLength());
+  PlacePiece(run, std::move(text), size, ascent, line, placed, links);
+}
+
+void PlacePiece(const CTextRun& run, SharedText text, SIZE size, int ascent, LineState& line,
+                CObArray& placed, CObArray* links) {
   // Owned until the array holds it, so that a failed append leaks nothing.
   std::unique_ptr<CTextRun> heapPiece;
   CTextRun* piece = NewRun(line.pool, run, std::move(text));
@@ -100,12 +105,14 @@ CTextRun* RunAt(const CObArray& array, int index) {
 // that every comparison comes out as it would on a measured extent.
 long long Saturated(long long width) { return std::min<long long>(width, INT32_MAX); }
 
-// A font, the advances of its 256 bytes and its ascent.
+// A font, the advances of its 256 bytes, its ascent and the height of its
+// extents (ascent plus descent).
 struct FontMetrics {
   CTextStyle style;
   std::unique_ptr<CFont> font;
   int widths[256];
   int ascent = 0;
+  int height = 0;
 
   int Of(char ch) const { return widths[static_cast<unsigned char>(ch)]; }
 };
@@ -130,7 +137,10 @@ class FontCache {
     if (!::GetCharWidth32A(dc->m_hAttribDC, 0, 255, metrics->widths)) {
       std::fill_n(metrics->widths, 256, 0);
     }
-    metrics->ascent = Ascent(dc);
+    TEXTMETRICA text;
+    ::GetTextMetricsA(dc->m_hAttribDC, &text);
+    metrics->ascent = text.tmAscent;
+    metrics->height = text.tmHeight;
     // Only a few are kept: a document with many fonts makes some again. The
     // one used longest ago goes, never the one just selected.
     if (m_fonts.size() == kKept) m_fonts.erase(m_fonts.begin());
@@ -161,6 +171,10 @@ class ByteText {
   int Advance(int q) const { return m_metrics.Of(m_text[q]); }
   bool BreakBefore(int begin, int q) const { return ::BreakBefore(m_text, begin, q); }
   int NextCharacter(int q, int /*end*/) const { return q + 1; }
+  // A piece's width is the sum of its advances, which the fitting has added up.
+  LONG Width(CDC* /*dc*/, int /*begin*/, int /*end*/, long long summed) const {
+    return static_cast<LONG>(Saturated(summed));
+  }
 
  private:
   const char* m_text;
@@ -185,6 +199,11 @@ class ClusterText {
     while (q < end && !m_segmentation.clusterStart[Index(q)]) ++q;
     return q;
   }
+  // The clusters of a run the surface shapes share the run's width, so a
+  // piece cut from one is measured anew (see Surface::ClusterAdvances).
+  LONG Width(CDC* dc, int begin, int end, long long /*summed*/) const {
+    return Measure(dc, m_text + begin, end - begin).cx;
+  }
 
  private:
   size_t Index(int q) const { return static_cast<size_t>(q - m_base); }
@@ -195,8 +214,9 @@ class ClusterText {
 };
 
 struct Fit {
-  bool wrapped;  // the rest did not fit whole: the line ends after this piece
-  int end;       // end of the candidate; equal to the start when nothing fits
+  bool wrapped;     // the rest did not fit whole: the line ends after this piece
+  int end;          // end of the candidate; equal to the start when nothing fits
+  long long width;  // the sum of the candidate's advances
 };
 
 // The whole rest if it ends strictly left of the right edge; else the longest
@@ -204,26 +224,27 @@ struct Fit {
 template <class Text>
 Fit FitCandidate(const Text& text, int begin, int end, long long space) {
   long long width = 0;
-  int lastBreak = begin;
+  Fit lastBreak{true, begin, 0};
   for (int q = begin; q < end; ++q) {
-    if (text.BreakBefore(begin, q)) lastBreak = q;
+    if (text.BreakBefore(begin, q)) lastBreak = Fit{true, q, width};
     width += text.Advance(q);
-    if (Saturated(width) >= space) return Fit{true, lastBreak};
+    if (Saturated(width) >= space) return lastBreak;
   }
-  return Fit{false, end};
+  return Fit{false, end, width};
 }
 
 // A word alone on its line: the longest prefix ending at or before the right
 // edge, and at least one character.
 template <class Text>
-int BreakBetweenCharacters(const Text& text, int begin, int end, long long space) {
+Fit BreakBetweenCharacters(const Text& text, int begin, int end, long long space) {
   long long width = text.Advance(begin);
   int q = text.NextCharacter(begin, end);
   for (; q < end; q = text.NextCharacter(q, end)) {
-    width += text.Advance(q);
-    if (Saturated(width) > space) break;
+    const long long wider = width + text.Advance(q);
+    if (Saturated(wider) > space) break;
+    width = wider;
   }
-  return q;
+  return Fit{true, q, width};
 }
 
 // White space left over at a wrap is dropped; in UTF-8 only a blank that is
@@ -239,16 +260,20 @@ int SkipWhiteSpace(const Text& text, int begin, int end) {
 
 template <class Text>
 void LayoutSegment(CDC* dc, const CTextRun& run, const Text& text, int begin, int end,
-                   const RECT& rect, int ascent, LineState& line, CObArray& placed,
+                   const RECT& rect, const FontMetrics& metrics, LineState& line, CObArray& placed,
                    CObArray* links) {
   while (begin < end && !PastLimit(line)) {
     const long long space = RightEdge(rect, line) - line.x;
     Fit fit = FitCandidate(text, begin, end, space);
     if (fit.end == begin && placed.GetSize() == line.lineStart) {
-      fit.end = BreakBetweenCharacters(text, begin, end, space);
+      const Fit alone = BreakBetweenCharacters(text, begin, end, space);
+      fit.end = alone.end;
+      fit.width = alone.width;
     }
     if (fit.end > begin) {
-      PlacePiece(dc, run, run.m_strText.Mid(begin, fit.end - begin), ascent, line, placed, links);
+      const SIZE size{text.Width(dc, begin, fit.end, fit.width), metrics.height};
+      PlacePiece(run, run.m_strText.Mid(begin, fit.end - begin), size, metrics.ascent, line, placed,
+                 links);
       begin = fit.end;
     }
     if (fit.wrapped) {
@@ -269,8 +294,7 @@ void LayoutStretch(CDC* dc, const CTextRun& run, const char* text, int begin, in
                    const RECT& rect, const FontMetrics& metrics, ClusterTables& tables,
                    LineState& line, CObArray& placed, CObArray* links) {
   if (!line_breaks::NeedsClusters(text + begin, end - begin)) {
-    LayoutSegment(dc, run, ByteText(text, metrics), begin, end, rect, metrics.ascent, line, placed,
-                  links);
+    LayoutSegment(dc, run, ByteText(text, metrics), begin, end, rect, metrics, line, placed, links);
     return;
   }
   const int size = end - begin;
@@ -278,7 +302,7 @@ void LayoutStretch(CDC* dc, const CTextRun& run, const char* text, int begin, in
   ::GetClusterAdvances(dc->m_hAttribDC, text + begin, size, tables.advances.data());
   line_breaks::Segment(text + begin, size, tables.segmentation);
   LayoutSegment(dc, run, ClusterText(text, begin, tables.advances, tables.segmentation), begin, end,
-                rect, metrics.ascent, line, placed, links);
+                rect, metrics, line, placed, links);
 }
 
 }  // namespace

@@ -65,9 +65,12 @@ int Ascent(CDC* dc);
 // a + b, saturated to the 32-bit range.
 LONG Add(long long a, long long b);
 
-// Appends a copy of the run holding `text` at the line's x and y, and to the
-// links too when it is one; advances x and the line's ascent. `ascent` is
-// that of the selected font.
+// Appends a copy of the run holding `text`, whose extent is `size`, at the
+// line's x and y, and to the links too when it is one; advances x and the
+// line's ascent. `ascent` is that of the selected font.
+void PlacePiece(const CTextRun& run, SharedText text, SIZE size, int ascent, LineState& line,
+                CObArray& placed, CObArray* links);
+// The same for a text measured in the selected font.
 void PlacePiece(CDC* dc, const CTextRun& run, SharedText text, int ascent, LineState& line,
                 CObArray& placed, CObArray* links);
 // Aligns the line's baselines and starts the next line at the left edge.
