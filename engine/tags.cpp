@@ -12,7 +12,7 @@ namespace {
 
 // Everything one tag may change, gathered so that every rule has one shape.
 struct TagState {
-  const CString& tag;
+  std::string_view tag;  // trimmed
   CTextStyle& style;
   CObArray& fontStack;
   bool& lineBreak;
@@ -30,20 +30,63 @@ struct TagRule {
   void (*apply)(TagState& state);
 };
 
-bool Matches(const TagRule& rule, const CString& tag) {
-  const size_t length = rule.keyword.size();
-  if (static_cast<size_t>(tag.GetLength()) < length) return false;
-  if (rule.match == Match::kWhole) {
-    // Compared as strings end at a NUL: only a tag that ends right after the
-    // keyword's length can be equal, which spares most comparisons.
-    return tag[static_cast<int>(length)] == '\0' && tag.CompareNoCase(rule.keyword.data()) == 0;
+// Whether the text begins with the lower-case keyword, ignoring ASCII case
+// whatever the locale.
+bool StartsWithNoCase(std::string_view text, std::string_view keyword) {
+  if (text.size() < keyword.size()) return false;
+  for (size_t i = 0; i < keyword.size(); ++i) {
+    char ch = text[i];
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    if (ch != keyword[i]) return false;
   }
-  // The first characters, compared in place: a tag is matched against every rule.
-  for (size_t i = 0; i < length; ++i) {
-    char ch = tag[static_cast<int>(i)];
-    if (ch >= 'A' && ch <= 'Z')
-      ch = static_cast<char>(ch - 'A' + 'a');  // ASCII only, whatever the locale
-    if (ch != rule.keyword[i]) return false;   // keywords are lower case
+  return true;
+}
+
+// Whether the text equals the lower-case keyword ignoring case, compared as
+// strings are compared, ending at a NUL: "href\0x" is "href".
+bool EqualsNoCase(std::string_view text, std::string_view keyword) {
+  return StartsWithNoCase(text, keyword) &&
+         (text.size() == keyword.size() || text[keyword.size()] == '\0');
+}
+
+bool Matches(const TagRule& rule, std::string_view tag) {
+  return rule.match == Match::kWhole ? EqualsNoCase(tag, rule.keyword)
+                                     : StartsWithNoCase(tag, rule.keyword);
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The text behind the first `count` characters, empty when it is shorter.
+std::string_view After(std::string_view text, size_t count) {
+  return text.substr(std::min(count, text.size()));
+}
+
+// The next name=value pair of `rest`, which moves past it; false when no
+// '=' is left. The name is trimmed; a value is the text up to the next
+// blank, or in double quotation marks: without a closing one the value is
+// empty and the quotation mark stays in the rest. Values are read in place,
+// so that a tag with many attributes costs its length once.
+bool NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value) {
+  const size_t equals = rest.find('=');
+  if (equals == std::string_view::npos) return false;
+  name = Trimmed(rest.substr(0, equals));
+  rest.remove_prefix(equals + 1);
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);  // a tab stays in the value
+  value = std::string_view();
+  if (!rest.empty() && rest.front() == '"') {
+    const size_t close = rest.find('"', 1);
+    if (close != std::string_view::npos) {
+      value = rest.substr(1, close - 1);
+      rest.remove_prefix(close + 1);
+    }
+  } else {
+    const size_t blank = rest.find(' ');
+    value = rest.substr(0, blank);
+    rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
   }
   return true;
 }
@@ -53,23 +96,22 @@ void BreakUnlessParagraphStart(TagState& state) {
 }
 
 // The align values that are understood; any other leaves the alignment as it is.
-void ApplyAlign(WORD& align, const CString& value) {
-  if (value.CompareNoCase("left") == 0) {
+void ApplyAlign(WORD& align, std::string_view value) {
+  if (EqualsNoCase(value, "left")) {
     align = 0;
-  } else if (value.CompareNoCase("center") == 0) {
+  } else if (EqualsNoCase(value, "center")) {
     align = 1;
-  } else if (value.CompareNoCase("right") == 0) {
+  } else if (EqualsNoCase(value, "right")) {
     align = 2;
   }
 }
 
 void Paragraph(TagState& state) {
   BreakUnlessParagraphStart(state);
-  if (state.tag.GetLength() == 1) return;
-  CStringArray names, values;
-  ParseAttributes(state.tag.Mid(2), names, values);
-  for (int i = 0; i < names.GetSize(); ++i) {
-    if (names[i].CompareNoCase("align") == 0) ApplyAlign(state.align, values[i]);
+  if (state.tag.size() == 1) return;
+  std::string_view rest = After(state.tag, 2), name, value;
+  while (NextAttribute(rest, name, value)) {
+    if (EqualsNoCase(name, "align")) ApplyAlign(state.align, value);
   }
 }
 
@@ -84,11 +126,10 @@ void Center(TagState& state) {
 }
 
 void Anchor(TagState& state) {
-  if (state.tag.GetLength() == 1) return;
-  CStringArray names, values;
-  ParseAttributes(state.tag.Mid(2), names, values);
-  for (int i = 0; i < names.GetSize(); ++i) {
-    if (names[i].CompareNoCase("href") == 0) state.href = values[i];
+  if (state.tag.size() == 1) return;
+  std::string_view rest = After(state.tag, 2), name, value;
+  while (NextAttribute(rest, name, value)) {
+    if (EqualsNoCase(name, "href")) state.href = CString(std::string(value));
   }
 }
 
@@ -96,15 +137,18 @@ void Anchor(TagState& state) {
 // the original 32-bit arithmetic did, instead of overflowing.
 int WrapToInt(std::int64_t index) { return static_cast<int>(static_cast<std::uint32_t>(index)); }
 
-void ApplySize(CTextStyle& style, const CString& value) {
+// A number of the value read as ParseInt reads it: up to its first NUL.
+int ParseIntOf(std::string_view value) { return ParseInt(std::string(value).c_str()); }
+
+void ApplySize(CTextStyle& style, std::string_view value) {
   const int oldIndex = style.m_nSizeIndex;
   int newIndex;
   if (value[0] == '+') {
-    newIndex = WrapToInt(std::int64_t{oldIndex} + ParseInt(value.Mid(1)));
+    newIndex = WrapToInt(std::int64_t{oldIndex} + ParseIntOf(value.substr(1)));
   } else if (value[0] == '-') {
-    newIndex = WrapToInt(std::int64_t{oldIndex} - ParseInt(value.Mid(1)));
+    newIndex = WrapToInt(std::int64_t{oldIndex} - ParseIntOf(value.substr(1)));
   } else {
-    newIndex = ParseInt(value);
+    newIndex = ParseIntOf(value);
   }
   style.m_nSizeIndex = newIndex;
   // Back to the base size first, so the point size never drifts from base × factor.
@@ -132,18 +176,15 @@ void Font(TagState& state) {
   auto saved = std::make_unique<CTextStyle>(state.style);
   state.fontStack.Add(saved.get());
   saved.release();
-  CStringArray names, values;
-  ParseAttributes(state.tag.Mid(4), names, values);
-  for (int i = 0; i < names.GetSize(); ++i) {
-    const CString value = values[i];
-    if (value.IsEmpty()) continue;
-    const CString name = names[i];
-    if (name.CompareNoCase("face") == 0) {
-      state.style.m_strFace = value;
-    } else if (name.CompareNoCase("size") == 0) {
+  std::string_view rest = After(state.tag, 4), name, value;
+  while (NextAttribute(rest, name, value)) {
+    if (value.empty()) continue;
+    if (EqualsNoCase(name, "face")) {
+      state.style.m_strFace = CString(std::string(value));
+    } else if (EqualsNoCase(name, "size")) {
       ApplySize(state.style, value);
-    } else if (name.CompareNoCase("color") == 0) {
-      ApplyColour(state.style, value);
+    } else if (EqualsNoCase(name, "color")) {
+      ApplyColour(state.style, CString(std::string(value)));
     }
   }
 }
@@ -189,45 +230,30 @@ const char* SkipBlanksAndTabs(const char* text) {
 
 }  // namespace
 
-void HandleTag(CString& tag, CTextStyle& style, CObArray& fontStack, bool& lineBreak, WORD& align,
-               int defaultAlign, bool paragraphStart, CString& href) {
-  tag.Trim();
-  TagState state{tag, style, fontStack, lineBreak, align, defaultAlign, paragraphStart, href};
+void HandleTag(std::string_view tag, CTextStyle& style, CObArray& fontStack, bool& lineBreak,
+               WORD& align, int defaultAlign, bool paragraphStart, CString& href) {
+  TagState state{Trimmed(tag), style,        fontStack,      lineBreak,
+                 align,        defaultAlign, paragraphStart, href};
   for (const TagRule& rule : kTagRules) {
-    if (Matches(rule, tag)) {
+    if (Matches(rule, state.tag)) {
       rule.apply(state);
       return;
     }
   }
 }
 
-// The rest of the text is kept as a position, not as a copy, so that a tag
-// with many attributes costs its length once.
+void HandleTag(CString& tag, CTextStyle& style, CObArray& fontStack, bool& lineBreak, WORD& align,
+               int defaultAlign, bool paragraphStart, CString& href) {
+  tag.Trim();
+  HandleTag(std::string_view(tag.str()), style, fontStack, lineBreak, align, defaultAlign,
+            paragraphStart, href);
+}
+
 void ParseAttributes(const CString& text, CStringArray& names, CStringArray& values) {
-  const std::string& all = text.str();
-  size_t rest = 0;
-  for (size_t equals = all.find('=', rest); equals != std::string::npos;
-       equals = all.find('=', rest)) {
-    CString name(all.substr(rest, equals - rest));
-    name.Trim();
-    rest = equals + 1;
-    while (rest < all.size() && all[rest] == ' ') ++rest;  // blanks only: a tab stays in the value
-    CString value;
-    if (rest < all.size() && all[rest] == '"') {
-      // No partner: the value is empty and the quotation mark stays in the rest.
-      const size_t close = all.find('"', rest + 1);
-      if (close != std::string::npos) {
-        value = CString(all.substr(rest + 1, close - rest - 1));
-        rest = close + 1;
-      }
-    } else {
-      const size_t blank = all.find(' ', rest);
-      value =
-          CString(all.substr(rest, blank == std::string::npos ? std::string::npos : blank - rest));
-      rest = blank == std::string::npos ? all.size() : blank + 1;
-    }
-    names.Add(name);
-    values.Add(value);
+  std::string_view rest = text.str(), name, value;
+  while (NextAttribute(rest, name, value)) {
+    names.Add(CString(std::string(name)));
+    values.Add(CString(std::string(value)));
   }
 }
 

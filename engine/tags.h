@@ -5,13 +5,18 @@
 // only, never on drawing, window, GTK or cairo headers.
 #pragma once
 
+#include <string_view>
+
 #include "engine/text_style.h"
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
 
-// Interprets one tag, the text strictly between '<' and '>', which is trimmed
-// in place. Unknown tags change nothing. lineBreak is only ever set here; the
-// font stack holds heap CTextStyle copies owned by the caller.
+// Interprets one tag, the text strictly between '<' and '>', read in place
+// and trimmed. Unknown tags change nothing. lineBreak is only ever set here;
+// the font stack holds heap CTextStyle copies owned by the caller.
+void HandleTag(std::string_view tag, CTextStyle& style, CObArray& fontStack, bool& lineBreak,
+               WORD& align, int defaultAlign, bool paragraphStart, CString& href);
+// The same for a tag that is trimmed in place first.
 void HandleTag(CString& tag, CTextStyle& style, CObArray& fontStack, bool& lineBreak, WORD& align,
                int defaultAlign, bool paragraphStart, CString& href);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/entities.h"
@@ -132,7 +133,7 @@ void TokenizeRuns(const CString& markup, const CTextStyle& defaultStyle, int def
     if (close < 0) break;  // an unterminated tag stays text
     const size_t before = static_cast<size_t>(open - rest);
     if (writer.Emit(bytes + rest, before, style, align, href)) paragraphStart = false;
-    CString tag = markup.Mid(open + 1, close - open - 1);
+    const std::string_view tag(bytes + open + 1, static_cast<size_t>(close - open - 1));
     lineBreak = false;
     HandleTag(tag, style, fontStack.entries, lineBreak, align, defaultAlign, paragraphStart, href);
     rest = close + 1;
