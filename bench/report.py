@@ -1,41 +1,52 @@
 #!/usr/bin/env python3
-"""Turns tessello-bench's JSON output and tessello-bench-memory's lines into
-one table: per input, time and throughput of ours, Pango, Qt and the floor,
-our throughput ratios, the growth from 100 KB to 1 MB, the peak memory, the
-demo sample, mixed-script text against Pango and ASCII in the UTF-8 code page
-against Windows-1252, and whether each target is met. Standard library only."""
+"""Turns tessello-bench's JSON output, tessello-bench-memory's lines and
+tessello-bench-cold's lines into tables with the target beside each figure:
+per input, ours against Pango (one layout, and one per paragraph), Qt and
+the word-wrap floor; our painting against cairo_show_glyphs of the same
+glyphs; growth; repaints; tessello-render as a whole process; the cold
+first paint; peak memory; the demo sample; ASCII in the UTF-8 code page.
+--markdown prints the figures alone (no targets) as the README shows them.
+Standard library only."""
 
+import argparse
 import json
-import sys
+import os
+import statistics
 
 SHAPES = ["paragraphs", "one-paragraph", "dense"]
 SIZES = ["1KB", "10KB", "100KB", "1MB"]
-PEERS = ["pango", "qt"]
+MIXED = "mixed-paragraphs"
+MIXED_SIZES = ["10KB", "1MB"]
 STAGES = [("layout", "layout"), ("paint", "layout+paint")]
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 MB = float(1 << 20)
 
-# The targets we aim for.
-LAYOUT_VS = {"qt": 10.0, "pango": 20.0}
-PAINT_VS = {"qt": 2.0, "pango": 2.0}
-FLOOR_WITHIN = 20.0
+# The targets.
+LAYOUT_VS = {"pango": 20.0, "qt": 20.0}  # at least, every input and size
+PAINT_VS = {"qt": 4.0}                   # layout+paint, at least
+FLOOR_WITHIN = 5.0                       # layout against the greedy-wrap floor, at most
+GLYPHS_WITHIN = 1.5                      # paint against cairo_show_glyphs of its glyphs, at most
 GROWTH_AT_MOST = 11.0
-MEMORY_AT_MOST_MB = 64.0
-BYTES_PER_BYTE_AT_MOST = 4.0  # resident bytes of markup and layout per byte of markup, 10 MB
 REPAINT_UNDER_S = 1e-3
+PROCESS_WITHIN = 1.3                     # --links, whole process against in-process + start-up
+BYTES_PER_BYTE_AT_MOST = 4.0             # with the markup, at 10 MB
+HUNDRED_MB_IN_AT_MOST_MB = 400.0         # peak resident size of the process, 100 MB of markup
 SAMPLE_UNDER_S = 1e-3
-MIXED_LAYOUT_VS_PANGO = 10.0
-UTF8_WITHIN = 1.2  # ASCII in UTF-8 against Windows-1252, time over time
+UTF8_WITHIN = 1.2                        # ASCII in UTF-8 against Windows-1252, time over time
 
 
 def load_benchmarks(path):
-    """name -> {"seconds": median real time per iteration, "cv": spread, counters...}"""
+    """name -> {"seconds": median real time per iteration, "cv": spread, "entry": the run}"""
     with open(path) as f:
         data = json.load(f)
     runs, medians, cvs = {}, {}, {}
     for b in data["benchmarks"]:
         seconds = b["real_time"] * UNIT_SECONDS[b["time_unit"]]
         name = b.get("run_name", b["name"])
+        if name.endswith("/real_time"):
+            name = name[: -len("/real_time")]
+        if b.get("error_occurred"):
+            continue
         if b.get("run_type") == "aggregate":
             if b.get("aggregate_name") == "median":
                 medians[name] = (seconds, b)
@@ -50,14 +61,11 @@ def load_benchmarks(path):
     return data.get("context", {}), results
 
 
-def load_memory(path):
-    lines = []
+def load_lines(path):
+    if not path or not os.path.exists(path):
+        return []
     with open(path) as f:
-        for line in f:
-            line = line.strip()
-            if line:
-                lines.append(json.loads(line))
-    return lines
+        return [json.loads(line) for line in f if line.strip()]
 
 
 def fmt_time(seconds):
@@ -70,12 +78,6 @@ def fmt_time(seconds):
     return "%.2f s" % seconds
 
 
-def fmt_rate(rate):
-    if rate is None:
-        return "-"
-    return ("%.0f" % rate) if rate >= 100 else ("%.1f" % rate if rate >= 10 else "%.2f" % rate)
-
-
 def fmt_ratio(ratio):
     if ratio is None:
         return "-"
@@ -85,240 +87,311 @@ def fmt_ratio(ratio):
     return ("1/%.1f" if ratio <= 0.01 else "1/%.2f") % (1.0 / ratio)
 
 
-class Table:
-    def __init__(self, context, results):
+def machine():
+    model = "?"
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    return model, os.cpu_count()
+
+
+class Report:
+    def __init__(self, context, results, markdown):
         self.context = context
         self.results = results
-        self.misses = {}  # target -> list of where it is missed
+        self.markdown = markdown  # figures only
         self.checked = []
+        self.misses = {}
 
-    def seconds(self, stage, engine, shape, size):
-        r = self.results.get("%s/%s/%s/%s" % (stage, engine, shape, size))
+    def seconds(self, name):
+        r = self.results.get(name)
         return r["seconds"] if r else None
 
-    def height(self, stage, engine, shape, size):
-        r = self.results.get("%s/%s/%s/%s" % (stage, engine, shape, size))
-        if not r:
-            return None
-        value = r["entry"].get("height")
+    def counter(self, name, key):
+        r = self.results.get(name)
+        value = r["entry"].get(key) if r else None
         return None if value is None else int(round(value))
 
-    def bytes_of(self, shape, size):
-        return int(self.context.get("bytes/%s/%s" % (shape, size), 0))
-
-    def check(self, target, met, where):
+    def goal(self, target, value, met, where):
+        """The target cell beside a figure, and the check for the summary."""
+        if value is None:
+            return "-"
         if target not in self.checked:
             self.checked.append(target)
         if not met:
             self.misses.setdefault(target, []).append(where)
+        return "%s %s" % (target.split(" ", 1)[0], "ok" if met else "MISS")
 
-    def rows(self):
-        header = ["input", "stage", "ours", "MB/s", "pango", "MB/s", "qt", "MB/s", "floor", "MB/s",
-                  "ours/pango", "ours/qt", "ours/floor", "height o/p/q px"]
-        rows = [header]
+    def table(self, header, rows, goals):
+        """Leaves out the target columns (those named in `goals`) for the README."""
+        if not rows:
+            return []
+        if self.markdown:
+            keep = [i for i, h in enumerate(header) if i not in goals]
+            header = [header[i] for i in keep]
+            rows = [[row[i] for i in keep] for row in rows]
+            out = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+            out += ["| " + " | ".join(row) + " |" for row in rows]
+            return out
+        widths = [max(len(r[i]) for r in [header] + rows) for i in range(len(header))]
+        out = []
+        for k, row in enumerate([header] + rows):
+            cells = [c.ljust(widths[i]) if i < 2 else c.rjust(widths[i]) for i, c in enumerate(row)]
+            out.append("  ".join(cells).rstrip())
+            if k == 0:
+                out.append("  ".join("-" * w for w in widths))
+        return out
+
+    # --- the engines, input by input ---
+    def inputs(self):
         for shape in SHAPES:
             for size in SIZES:
-                n = self.bytes_of(shape, size)
-                for stage, label in STAGES:
-                    t = {e: self.seconds(stage, e, shape, size) for e in ["ours"] + PEERS}
-                    t["floor"] = self.seconds("layout", "floor", shape, size) if stage == "layout" else None
-                    rate = {e: (n / MB / s if s else None) for e, s in t.items()}
-                    ratio = {e: (t[e] / t["ours"] if t[e] and t["ours"] else None)
-                             for e in PEERS + ["floor"]}
-                    where = "%s %s" % (shape, size)
-                    goals = LAYOUT_VS if stage == "layout" else PAINT_VS
-                    for peer in PEERS:
-                        if ratio[peer] is not None:
-                            self.check("%s >= %gx %s" % (label, goals[peer], peer),
-                                       ratio[peer] >= goals[peer], "%s: %s" % (where, fmt_ratio(ratio[peer])))
-                    if ratio["floor"] is not None:
-                        self.check("layout within %gx of the floor" % FLOOR_WITHIN,
-                                   1.0 / ratio["floor"] <= FLOOR_WITHIN,
-                                   "%s: %s" % (where, fmt_ratio(ratio["floor"])))
-                    heights = [self.height(stage, e, shape, size) for e in ["ours"] + PEERS]
-                    rows.append([
-                        "%s %s" % (shape, size), label,
-                        fmt_time(t["ours"]), fmt_rate(rate["ours"]),
-                        fmt_time(t["pango"]), fmt_rate(rate["pango"]),
-                        fmt_time(t["qt"]), fmt_rate(rate["qt"]),
-                        fmt_time(t["floor"]), fmt_rate(rate["floor"]),
-                        fmt_ratio(ratio["pango"]), fmt_ratio(ratio["qt"]), fmt_ratio(ratio["floor"]),
-                        "/".join("-" if h is None else str(h) for h in heights),
-                    ])
-        return rows
+                yield shape, size, "ours"
+        for size in MIXED_SIZES:
+            yield MIXED, size, "ours-utf8"
 
-    def utf8_rows(self):
-        """Mixed-script text against Pango, and ASCII in UTF-8 against Windows-1252, at 1 MB."""
-        header = ["input", "stage", "ours utf-8", "MB/s", "against", "time", "MB/s", "ratio",
-                  "target"]
-        rows = [header]
-        for stage, label in STAGES:
-            ours = self.seconds(stage, "ours-utf8", "mixed-paragraphs", "1MB")
-            pango = self.seconds(stage, "pango", "mixed-paragraphs", "1MB")
-            n = self.bytes_of("mixed-paragraphs", "1MB")
-            ratio = pango / ours if ours and pango else None
-            target = "-"
-            if stage == "layout" and ratio is not None:
-                target = ">= %gx" % MIXED_LAYOUT_VS_PANGO
-                self.check("mixed text layout >= %gx pango" % MIXED_LAYOUT_VS_PANGO,
-                           ratio >= MIXED_LAYOUT_VS_PANGO, "mixed-paragraphs 1MB: %s" % fmt_ratio(ratio))
-            rows.append(["mixed-paragraphs 1MB", label, fmt_time(ours),
-                         fmt_rate(n / MB / ours if ours else None), "pango", fmt_time(pango),
-                         fmt_rate(n / MB / pango if pango else None), fmt_ratio(ratio), target])
-        for shape in SHAPES:
-            n = self.bytes_of(shape, "1MB")
+    def engines_table(self):
+        header = ["input", "stage", "ours", "pango", "pango/para", "qt", "floor",
+                  "vs pango", "target", "vs qt", "target", "floor x", "target", "height o/p/q"]
+        goals = {8, 10, 12}
+        rows = []
+        for shape, size, ours_engine in self.inputs():
             for stage, label in STAGES:
-                utf8 = self.seconds(stage, "ours-utf8", shape, "1MB")
-                windows = self.seconds(stage, "ours", shape, "1MB")
-                if not utf8 or not windows:
+                ours = self.seconds("%s/%s/%s/%s" % (stage, ours_engine, shape, size))
+                if ours is None:
                     continue
-                slower = utf8 / windows
-                self.check("ASCII in UTF-8 within %gx of Windows-1252" % UTF8_WITHIN,
-                           slower <= UTF8_WITHIN, "%s 1MB %s: %.2fx" % (shape, label, slower))
-                rows.append(["%s 1MB" % shape, label, fmt_time(utf8), fmt_rate(n / MB / utf8),
-                             "ours 1252", fmt_time(windows), fmt_rate(n / MB / windows),
-                             "%.2fx the time" % slower, "<= %gx" % UTF8_WITHIN])
-        return rows
+                whole = self.seconds("%s/pango/%s/%s" % (stage, shape, size))
+                split = self.seconds("%s/pango-per-para/%s/%s" % (stage, shape, size))
+                pango = min([t for t in (whole, split) if t is not None], default=None)
+                qt = self.seconds("%s/qt/%s/%s" % (stage, shape, size))
+                floor = (self.seconds("layout/floor/%s/%s" % (shape, size))
+                         if stage == "layout" else None)
+                where = "%s %s %s" % (shape, size, label)
+                vs_pango = pango / ours if pango else None
+                vs_qt = qt / ours if qt else None
+                floor_x = ours / floor if floor else None
+                if stage == "layout":
+                    pango_goal = self.goal(">=%gx layout vs pango (the better of its two)"
+                                           % LAYOUT_VS["pango"], vs_pango,
+                                           vs_pango is not None and vs_pango >= LAYOUT_VS["pango"],
+                                           "%s %s" % (where, fmt_ratio(vs_pango)))
+                    qt_goal = self.goal(">=%gx layout vs qt" % LAYOUT_VS["qt"], vs_qt,
+                                        vs_qt is not None and vs_qt >= LAYOUT_VS["qt"],
+                                        "%s %s" % (where, fmt_ratio(vs_qt)))
+                    floor_goal = self.goal("<=%gx layout over the greedy-wrap floor" % FLOOR_WITHIN,
+                                           floor_x, floor_x is not None and floor_x <= FLOOR_WITHIN,
+                                           "%s %s" % (where, fmt_ratio(floor_x)))
+                else:
+                    pango_goal, floor_goal = "-", "-"
+                    qt_goal = self.goal(">=%gx layout+paint vs qt" % PAINT_VS["qt"], vs_qt,
+                                        vs_qt is not None and vs_qt >= PAINT_VS["qt"],
+                                        "%s %s" % (where, fmt_ratio(vs_qt)))
+                heights = [self.counter("%s/%s/%s/%s" % (stage, e, shape, size), "height")
+                           for e in (ours_engine, "pango", "qt")]
+                rows.append(["%s %s" % (shape, size), label, fmt_time(ours), fmt_time(whole),
+                             fmt_time(split), fmt_time(qt), fmt_time(floor),
+                             fmt_ratio(vs_pango), pango_goal, fmt_ratio(vs_qt), qt_goal,
+                             fmt_ratio(floor_x), floor_goal,
+                             "/".join("-" if h is None else str(h) for h in heights)])
+        return self.table(header, rows, goals)
 
-    def growth_lines(self):
-        lines = []
+    def glyphs_table(self):
+        """Our painting alone (layout+paint less layout) against cairo_show_glyphs."""
+        header = ["input", "stage", "ours paint", "show_glyphs", "ratio", "target"]
+        rows = []
+        for shape, size, ours_engine in self.inputs():
+            floor = self.seconds("paint-glyphs/floor/%s/%s" % (shape, size))
+            both = self.seconds("paint/%s/%s/%s" % (ours_engine, shape, size))
+            layout = self.seconds("layout/%s/%s/%s" % (ours_engine, shape, size))
+            if floor is None or both is None or layout is None:
+                continue
+            paint = max(both - layout, 0.0)
+            ratio = paint / floor
+            rows.append(["%s %s" % (shape, size), "paint", fmt_time(paint), fmt_time(floor),
+                         fmt_ratio(ratio),
+                         self.goal("<=%gx paint over cairo_show_glyphs" % GLYPHS_WITHIN, ratio,
+                                   ratio <= GLYPHS_WITHIN,
+                                   "%s %s %s" % (shape, size, fmt_ratio(ratio)))])
+        return self.table(header, rows, {5})
+
+    def growth_table(self):
+        header = ["input", "stage", "100KB", "1MB", "growth", "target"]
+        rows = []
         for shape in SHAPES:
-            parts = []
             for stage, label in STAGES:
-                big = self.seconds(stage, "ours", shape, "1MB")
-                small = self.seconds(stage, "ours", shape, "100KB")
-                if big and small:
-                    growth = big / small
-                    self.check("growth 1MB/100KB <= %g" % GROWTH_AT_MOST, growth <= GROWTH_AT_MOST,
-                               "%s %s: %.2f" % (shape, label, growth))
-                    parts.append("%s %.2f" % (label, growth))
-            lines.append("  %-14s %s" % (shape, ", ".join(parts)))
-        return lines
+                small = self.seconds("%s/ours/%s/100KB" % (stage, shape))
+                big = self.seconds("%s/ours/%s/1MB" % (stage, shape))
+                if not small or not big:
+                    continue
+                growth = big / small
+                rows.append([shape, label, fmt_time(small), fmt_time(big), "%.2f" % growth,
+                             self.goal("<=%g growth 1MB / 100KB" % GROWTH_AT_MOST, growth,
+                                       growth <= GROWTH_AT_MOST,
+                                       "%s %s %.2f" % (shape, label, growth))])
+        return self.table(header, rows, {5})
 
-    def memory_lines(self, memory):
-        lines = []
+    def repaint_table(self):
+        header = ["input", "repaint", "time", "target"]
+        rows = []
+        for name, what in [("viewport/ours/400x600/1MB", "a 400 x 600 view in its middle"),
+                           ("hover/ours/one-link/1MB", "one hovered link there")]:
+            t = self.seconds(name)
+            if t is None:
+                continue
+            rows.append(["paragraphs 1MB", what, fmt_time(t),
+                         self.goal("<1ms repaint, whatever the length", t, t < REPAINT_UNDER_S,
+                                   "%s %s" % (what, fmt_time(t)))])
+        return self.table(header, rows, {3})
+
+    def process_table(self):
+        header = ["job", "input", "whole process", "in-process", "start-up", "ratio", "target"]
+        rows = []
+        for job, what in [("render-links", "--links"), ("render-png600", "PNG, --height 600")]:
+            startup = self.seconds("process/%s/paragraphs/1KB" % job)
+            for shape in ["paragraphs", "dense"]:
+                whole = self.seconds("process/%s/%s/1MB" % (job, shape))
+                inside = self.seconds("in-process/%s/%s/1MB" % (job, shape))
+                if whole is None or inside is None or startup is None:
+                    continue
+                ratio = whole / (inside + startup)
+                goal = "-"
+                if job == "render-links":
+                    goal = self.goal("<=%gx --links process over in-process + start-up"
+                                     % PROCESS_WITHIN, ratio, ratio <= PROCESS_WITHIN,
+                                     "%s 1MB %s" % (shape, fmt_ratio(ratio)))
+                rows.append([what, "%s 1MB" % shape, fmt_time(whole), fmt_time(inside),
+                             fmt_time(startup), fmt_ratio(ratio), goal])
+        return self.table(header, rows, {6})
+
+    def cold_lines(self, cold):
+        if not cold:
+            return []
+        first = statistics.median(c["first_us"] for c in cold) * 1e-6
+        second = statistics.median(c["second_us"] for c in cold) * 1e-6
+        warm = self.seconds("sample/ours/warm")
+        header = ["input", "paint", "time"]
+        rows = [["sample 400x200", "first of a new process (cold)", fmt_time(first)],
+                ["sample 400x200", "again, new surface, same process", fmt_time(second)]]
+        if warm is not None:
+            rows.append(["sample 400x200", "kept surface (warm)", fmt_time(warm)])
+        return self.table(header, rows, set())
+
+    def memory_table(self, memory):
+        header = ["input", "B/byte with markup", "layout alone", "peak", "above start", "target"]
+        rows = []
         for m in memory:
             size = m["markup_bytes"]
             megabytes = int(round(size / MB))
             where = "%s %d MB" % (m["shape"], megabytes)
-            growth = (m["peak_kb"] - m["start_kb"]) / 1024.0
             layout_only = (m["peak_kb"] - m["before_layout_kb"]) * 1024.0
-            # The markup is held by the caller throughout; it counts once.
             per_byte = (layout_only + size) / size
-            if megabytes == 1:
-                self.check("peak memory of the 1 MB layout <= %g MB above start" % MEMORY_AT_MOST_MB,
-                           growth <= MEMORY_AT_MOST_MB, "%s: %.1f MB" % (m["shape"], growth))
-            if megabytes >= 10:
-                self.check("markup and its layout <= %g B per byte of markup at 10 MB and more"
-                           % BYTES_PER_BYTE_AT_MOST, per_byte <= BYTES_PER_BYTE_AT_MOST,
-                           "%s: %.2f B" % (where, per_byte))
-            lines.append(
-                "  %-20s %.2f B per byte with the markup (%.2f B the layout alone); peak %.1f MB "
-                "above the process's start%s; %d placed runs, %d px tall"
-                % (where, per_byte, layout_only / size, growth,
-                   "" if m.get("peak_reset") else ", peak not resettable: an upper bound",
-                   m["runs"], m["height"]))
-        return lines
+            peak_mb = m["peak_kb"] / 1024.0
+            goal = "-"
+            if megabytes == 10:
+                goal = self.goal("<=%gB per byte of markup at 10 MB" % BYTES_PER_BYTE_AT_MOST,
+                                 per_byte, per_byte <= BYTES_PER_BYTE_AT_MOST,
+                                 "%s %.2f B" % (where, per_byte))
+            elif megabytes == 100:
+                goal = self.goal("<=%gMB peak for 100 MB of markup" % HUNDRED_MB_IN_AT_MOST_MB,
+                                 peak_mb, peak_mb <= HUNDRED_MB_IN_AT_MOST_MB,
+                                 "%s %.0f MB" % (where, peak_mb))
+            rows.append([where, "%.2f B" % per_byte, "%.2f B" % (layout_only / size),
+                         "%.0f MB" % peak_mb, "%.0f MB" % ((m["peak_kb"] - m["start_kb"]) / 1024.0),
+                         goal])
+        return self.table(header, rows, {5})
 
-    def repaint_lines(self):
-        lines = []
-        for name, what in [("viewport/ours/400x600/1MB", "a 400 x 600 view into the middle of 1 MB"),
-                           ("hover/ours/one-link/1MB", "one hovered link there, what it invalidated")]:
-            r = self.results.get(name)
-            if not r:
-                continue
-            self.check("repaint < 1 ms, whatever the text's length", r["seconds"] < REPAINT_UNDER_S,
-                       "%s: %s" % (name, fmt_time(r["seconds"])))
-            lines.append("  %-10s %s" % (fmt_time(r["seconds"]), what))
-        return lines
+    def sample_table(self):
+        t = self.seconds("sample/ours/warm")
+        if t is None:
+            return []
+        return self.table(["input", "stage", "time", "target"],
+                          [["sample 400x200", "background+layout+paint", fmt_time(t),
+                            self.goal("<1ms sample, kept surface", t, t < SAMPLE_UNDER_S,
+                                      fmt_time(t))]], {3})
 
-    def sample_lines(self):
-        lines = []
-        for kind, what in [("warm", "one surface kept, fonts realised"),
-                           ("cold", "new surface, fonts matched each time")]:
-            r = self.results.get("sample/ours/" + kind)
-            if not r:
-                continue
-            if kind == "warm":
-                self.check("sample layout+paint < 1 ms", r["seconds"] < SAMPLE_UNDER_S,
-                           "%s: %s" % (kind, fmt_time(r["seconds"])))
-            lines.append("  %-5s %-10s (%s)" % (kind, fmt_time(r["seconds"]), what))
-        return lines
-
-
-def render(rows):
-    widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
-    out = []
-    for k, row in enumerate(rows):
-        cells = [row[i].ljust(widths[i]) if i < 2 else row[i].rjust(widths[i]) for i in range(len(row))]
-        out.append("  ".join(cells).rstrip())
-        if k == 0:
-            out.append("  ".join("-" * w for w in widths))
-    return out
+    def utf8_table(self):
+        header = ["input", "stage", "ours utf-8", "ours 1252", "ratio", "target"]
+        rows = []
+        for shape in ["paragraphs", "one-paragraph"]:
+            for stage, label in STAGES:
+                utf8 = self.seconds("%s/ours-utf8/%s/1MB" % (stage, shape))
+                windows = self.seconds("%s/ours/%s/1MB" % (stage, shape))
+                if not utf8 or not windows:
+                    continue
+                slower = utf8 / windows
+                rows.append(["%s 1MB" % shape, label, fmt_time(utf8), fmt_time(windows),
+                             "%.2fx the time" % slower,
+                             self.goal("<=%gx ASCII in UTF-8 over Windows-1252" % UTF8_WITHIN,
+                                       slower, slower <= UTF8_WITHIN,
+                                       "%s %s %.2fx" % (shape, label, slower))])
+        return self.table(header, rows, {5})
 
 
-def main(argv):
-    if len(argv) < 2:
-        sys.stderr.write("usage: report.py BENCH.json [MEMORY.jsonl]\n")
-        return 2
-    context, results = load_benchmarks(argv[1])
-    memory = load_memory(argv[2]) if len(argv) > 2 else []
-    table = Table(context, results)
-    rows = table.rows()
-    utf8 = table.utf8_rows()
-    growth = table.growth_lines()
-    mem = table.memory_lines(memory)
-    sample = table.sample_lines()
-    repaint = table.repaint_lines()
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("bench_json")
+    parser.add_argument("--memory", help="tessello-bench-memory's lines")
+    parser.add_argument("--cold", help="tessello-bench-cold's lines")
+    parser.add_argument("--load", default="?", help="the load averages while it ran")
+    parser.add_argument("--markdown", action="store_true", help="figures only, as Markdown")
+    args = parser.parse_args()
 
-    print("Tessello layout and paint against Pango and Qt: Liberation Sans 10 pt, 96 dpi, 400 px column")
-    print("ours: \"Arial\" matched %s | Pango %s: %s | Qt %s (%s platform): %s, logical dpi %s"
+    context, results = load_benchmarks(args.bench_json)
+    report = Report(context, results, args.markdown)
+    model, cores = machine()
+    sections = [
+        ("Layout and layout+paint, ours against Pango (one layout for the text, and one per "
+         "paragraph: \"vs pango\" takes the better), Qt 6 and a greedy wrap of the plain text over "
+         "one advance table (the floor); layout+paint draws into reused 400 x 32000 ARGB32 tiles. "
+         "The mixed-script text is ours in the UTF-8 code page.", report.engines_table()),
+        ("Painting alone (our layout+paint less our layout) against cairo_show_glyphs of the "
+         "same glyphs at the same places:", report.glyphs_table()),
+        ("Growth, time for 1 MB over time for 100 KB:", report.growth_table()),
+        ("Repaint into a window, background and text, 1 MB laid out:", report.repaint_table()),
+        ("tessello-render as a whole process (the built binary, started and waited for) against "
+         "the same job in a running process plus the process's start-up (the 1 KB document's "
+         "--links, resp. PNG, whole process):", report.process_table()),
+        ("First paint of a new process, fonts not yet cached (a process per run, medians), "
+         "against the same paint once fonts are loaded:", report.cold_lines(load_lines(args.cold))),
+        ("Peak resident memory of our layout (a process per shape and size; bytes per byte of "
+         "markup count the markup once; peak is the process's whole high-water mark):",
+         report.memory_table(load_lines(args.memory))),
+        ("The demo sample tools/sample.html:", report.sample_table()),
+        ("ASCII documents in the UTF-8 code page against Windows-1252:", report.utf8_table()),
+    ]
+    print("Machine: %s, %s cores; %s; load average %s; one pinned core, medians of the "
+          "repetitions" % (model, cores, context.get("date", "?")[:10], args.load))
+    print("Fonts: ours \"Arial\" -> %s | Pango %s: %s | Qt %s (%s): %s, %s dpi | 10 pt, 96 dpi, "
+          "400 px column"
           % (context.get("ours_font", "?"), context.get("pango_version", "?"),
              context.get("pango_font", "?"), context.get("qt_version", "?"),
-             context.get("qt_platform", "?"), context.get("qt_font", "?"), context.get("qt_dpi", "?")))
-    print("host %s, %s CPUs at %s MHz, run on one core; time = median real time per iteration"
-          % (context.get("host_name", "?"), context.get("num_cpus", "?"),
-             context.get("mhz_per_cpu", "?")))
-    print("MB/s = bytes of our markup for the document / time (MB = 2^20 bytes): every engine gets the")
-    print("same document, so a throughput ratio is a time ratio. The floor is a greedy wrap of the plain")
-    print("text over one advance table; layout+paint draws into reused 400 x 32000 ARGB32 tiles.")
-    print()
-    for line in render(rows):
-        print(line)
-    print()
-    if len(utf8) > 1:
-        print("UTF-8 code page: mixed-script text (a third ideographs, a third Cyrillic and Greek, a third")
-        print("Latin with accents) against Pango, and the ASCII documents against ours in Windows-1252:")
-        for line in render(utf8):
-            print(line)
+             context.get("qt_platform", "?"), context.get("qt_font", "?"),
+             context.get("qt_dpi", "?")))
+    for title, lines in sections:
+        if not lines:
+            continue
         print()
-    print("growth of ours, time for 1 MB / time for 100 KB (target <= %g):" % GROWTH_AT_MOST)
-    for line in growth:
-        print(line)
-    if mem:
-        print("peak resident memory of our layout (targets: <= %g MB above start at 1 MB, <= %g B per"
-              % (MEMORY_AT_MOST_MB, BYTES_PER_BYTE_AT_MOST))
-        print("byte of markup with the markup itself from 10 MB on):")
-        for line in mem:
-            print(line)
-    if repaint:
-        print("repaint into a window, background and text (target < 1 ms):")
-        for line in repaint:
-            print(line)
-    if sample:
-        print("demo sample tools/sample.html, background + layout + paint at 400 x 200 (target < 1 ms):")
-        for line in sample:
+        print(title)
+        for line in lines:
             print(line)
     spreads = sorted(((r["cv"], name) for name, r in results.items() if r["cv"] is not None),
                      reverse=True)
     if spreads:
-        middle = spreads[len(spreads) // 2][0]
+        print()
         print("spread (coefficient of variation) over repetitions: median %.0f%%, largest %s"
-              % (middle * 100, ", ".join("%s %.0f%%" % (name, cv * 100) for cv, name in spreads[:3])))
+              % (spreads[len(spreads) // 2][0] * 100,
+                 ", ".join("%s %.0f%%" % (name, cv * 100) for cv, name in spreads[:3])))
+    if args.markdown:
+        return 0
     print()
     print("targets:")
-    for target in table.checked:
-        misses = table.misses.get(target)
+    for target in report.checked:
+        misses = report.misses.get(target)
         if not misses:
             print("  met      %s" % target)
         else:
@@ -327,4 +400,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    raise SystemExit(main())
