@@ -1,7 +1,8 @@
 /* A GTK 4 window with one TesselloLabel for the end-to-end tests, written
  * against the public C API only. Options: --markup TEXT, --title TEXT,
  * --width N, --height N, --handled (handlers return TRUE, so the label
- * opens nothing), --selectable and --check-markup (sets the markup, prints what
+ * opens nothing), --selectable, --scrolled (the label in a scrolled
+ * window, its width the window's) and --check-markup (sets the markup, prints what
  * get_markup and get_text give back, and quits). The label sits at the
  * top of the window, as tall as it asks. Prints "drawn WIDTH HEIGHT" once
  * the label is mapped and sized, and "activate-link URI" for every link
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   const char* markup = "Hello, <b>world</b>! See <a href=\"http://example.com/\">example.com</a>.";
   const char* title = "Tessello GTK 4 Test";
   int width = 400, height = 120;
-  gboolean check = FALSE, selectable = FALSE;
+  gboolean check = FALSE, selectable = FALSE, scrolled = FALSE;
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--markup") == 0 && i + 1 < argc) {
       markup = argv[++i];
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
       height = atoi(argv[++i]);
     } else if (strcmp(argv[i], "--handled") == 0) {
       g_handled = TRUE;
+    } else if (strcmp(argv[i], "--scrolled") == 0) {
+      scrolled = TRUE;
     } else if (strcmp(argv[i], "--selectable") == 0) {
       selectable = TRUE;
     } else if (strcmp(argv[i], "--check-markup") == 0) {
@@ -79,7 +82,15 @@ int main(int argc, char** argv) {
   gtk_widget_add_tick_callback(label, tick, NULL, NULL);
   /* At the top, as tall as it asks for the window's width. */
   gtk_widget_set_valign(label, GTK_ALIGN_START);
-  gtk_window_set_child(GTK_WINDOW(window), label);
+  if (scrolled) {
+    GtkWidget* scroller = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER,
+                                   GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scroller), label);
+    gtk_window_set_child(GTK_WINDOW(window), scroller);
+  } else {
+    gtk_window_set_child(GTK_WINDOW(window), label);
+  }
   gboolean closed = FALSE;
   g_signal_connect(window, "destroy", G_CALLBACK(on_close), &closed);
   gtk_window_present(GTK_WINDOW(window));

@@ -6,7 +6,8 @@
 # it); a click and Tab Tab Enter open links in the desktop's browser (the
 # recorder) through the default handler; the context menu copies a link's
 # target to the clipboard; a selectable label's drag selects a line, which
-# Ctrl+C copies; UTF-8 markup comes back byte for byte.
+# Ctrl+C copies; in a scrolled window, text scrolled or resized into view
+# is painted; UTF-8 markup comes back byte for byte.
 # Arguments: the GTK 4 test app, tessello-recorder, tessello-cursor-name,
 # tessello-render.
 app=$1
@@ -165,8 +166,35 @@ xdotool mousemove $((L + 2)) $(((T + B) / 2)) mousedown 1 mousemove $((L + 30)) 
   mousemove $((R - 2)) $(((T + B) / 2)) mouseup 1
 no_more_records 2 500 || fail "a drag over a link opened it: $(records)"
 
+kill "$LAST_PID"
+wait_window_gone "Tessello GTK 4 Test" || die "the selectable window stayed"
+
+# ---- scrolled: the label draws only the part that shows, so what the
+# wheel scrolls into view and what a taller window uncovers must be drawn.
+long=""
+for i in $(seq 1 300); do long+="Line number $i of a long text<br>"; done
+launch scrolled "$app" --markup "$long" --width 300 --height 100 --scrolled
+win=$(wait_window "Tessello GTK 4 Test") || die "no scrolled window appeared"
+geometry "$win"
+poll_box 5000 '$1 > 100' scrolled-paint dark "$GX" "$GY" 250 "$GH" || die "nothing painted"
+before=$(grab scrolled-before "$GX" "$GY" 250 "$GH")
+xdotool mousemove $((GX + 100)) $((GY + 50)) click --repeat 5 5
+deadline=$(($(now_ms) + 3000))
+while :; do
+  after=$(grab scrolled-after "$GX" "$GY" 250 "$GH")
+  read -r n _ <<<"$(colour_box "$after" dark 0 0 250 "$GH")"
+  if ! cmp -s "$before" "$after" && [ "$n" -gt 100 ]; then break; fi
+  [ "$(now_ms)" -ge "$deadline" ] && break
+  sleep 0.05
+done
+cmp -s "$before" "$after" && fail "the wheel did not scroll the text"
+[ "$n" -gt 100 ] || fail "the text scrolled into view was not painted ($n dark pixels)"
+xdotool windowsize --sync "$win" 300 400
+poll_box 3000 '$1 > 100' scrolled-taller dark "$GX" $((GY + 150)) 250 200 ||
+  fail "the part a taller window uncovered was not painted ($POLL_BOX)"
+
 # GTK's warnings of a misuse (a critical, a warning of ours) fail the test.
-for name in app selectable; do
+for name in app selectable scrolled; do
   grep -E 'CRITICAL|Tessello-WARNING|Gtk-WARNING \*\*.*(assertion|invalid)' "$E2E_WORK/$name.err" &&
     fail "the $name window logged: $(grep -m 3 -E 'CRITICAL|WARNING' "$E2E_WORK/$name.err")"
 done

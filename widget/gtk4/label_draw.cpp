@@ -3,6 +3,8 @@
 // framed link, and the CSS colour for text the markup leaves uncoloured.
 // GTK draws the CSS background and border of the widget before the
 // snapshot, so there is none unless CSS gives one and the parent's shows.
+#include <cmath>
+
 #include "widget/gtk4/label_state.h"
 
 namespace tessello_widget {
@@ -33,21 +35,45 @@ void PaintFocusFrame(cairo_t* cr, LabelState* state, const GdkRGBA& colour) {
   cairo_stroke(cr);
 }
 
+// The part of the label that its ancestors show, in its own coordinates:
+// each that clips its children (a viewport, the window) cuts it down.
+RECT VisibleArea(GtkWidget* widget, int width, int height) {
+  graphene_rect_t area =
+      GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+  for (GtkWidget* a = gtk_widget_get_parent(widget); a; a = gtk_widget_get_parent(a)) {
+    const bool clips =
+        gtk_widget_get_overflow(a) == GTK_OVERFLOW_HIDDEN || !gtk_widget_get_parent(a);
+    graphene_rect_t bounds;
+    if (!clips || !gtk_widget_compute_bounds(a, widget, &bounds)) continue;
+    if (!graphene_rect_intersection(&area, &bounds, &area)) return RECT{0, 0, 0, 0};
+  }
+  return RECT{static_cast<int>(std::floor(area.origin.x)),
+              static_cast<int>(std::floor(area.origin.y)),
+              static_cast<int>(std::ceil(area.origin.x + area.size.width)),
+              static_cast<int>(std::ceil(area.origin.y + area.size.height))};
+}
+
 void LabelSnapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
   LabelState* state = StateOf(widget);
   const int width = gtk_widget_get_width(widget);
   const int height = gtk_widget_get_height(widget);
   if (width <= 0 || height <= 0) return;
   state->EnsureLayout();
+  // Only what shows is drawn, so a long text in a scrolled window costs
+  // what is visible; scrolling draws anew (FollowScrolling).
+  const RECT visible = VisibleArea(widget, width, height);
+  if (IsRectEmpty(&visible)) return;
   const graphene_rect_t bounds =
-      GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+      GRAPHENE_RECT_INIT(static_cast<float>(visible.left), static_cast<float>(visible.top),
+                         static_cast<float>(visible.right - visible.left),
+                         static_cast<float>(visible.bottom - visible.top));
   cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &bounds);
   const GdkRGBA text = CssColour(widget);
   // FIXME: GTK 4 gives a widget of its own no selection node to read the
   // theme's selected colours from; these are Adwaita's.
   const LabelCore::SelectionColours selected{RGB(0xff, 0xff, 0xff), RGB(0x35, 0x84, 0xe4)};
-  state->Paint(cr, width, height, nullptr, ColourRef(state->m_hoverColour), state->m_hoverUnderline,
-               selected);
+  state->Paint(cr, width, height, &visible, ColourRef(state->m_hoverColour),
+               state->m_hoverUnderline, selected);
   if (gtk_widget_has_visible_focus(widget)) PaintFocusFrame(cr, state, text);
   cairo_destroy(cr);
 }

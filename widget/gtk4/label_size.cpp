@@ -43,12 +43,16 @@ void LabelSystemSettingChanged(GtkWidget* widget, GtkSystemSetting setting) {
 // new pixels.
 void OnScaleFactor(GtkWidget* widget, GParamSpec*, gpointer) { gtk_widget_queue_draw(widget); }
 
+void OnScrolled(GtkAdjustment*, gpointer data) { gtk_widget_queue_draw(GTK_WIDGET(data)); }
+
 void LabelRealize(GtkWidget* widget) {
   ParentClass()->realize(widget);
   FollowResolution(widget);  // the display's settings, now that there is one
+  FollowScrolling(widget, true);
 }
 
 void LabelUnrealize(GtkWidget* widget) {
+  FollowScrolling(widget, false);
   StateOf(widget)->DropPaintSurface();
   ParentClass()->unrealize(widget);
 }
@@ -75,6 +79,33 @@ void InstallSizeHandlers(GtkWidgetClass* widget_class) {
   widget_class->system_setting_changed = LabelSystemSettingChanged;
   widget_class->realize = LabelRealize;
   widget_class->unrealize = LabelUnrealize;
+}
+
+// FIXME: only the nearest scrollable is followed; one scrolled window
+// inside another scrolling leaves the label drawn as it was.
+void FollowScrolling(GtkWidget* widget, bool follow) {
+  for (LabelState::ScrollWatch& watch : StateOf(widget)->m_scrollWatches) {
+    if (!watch.adjustment) continue;
+    for (gulong handler : watch.handlers) g_signal_handler_disconnect(watch.adjustment, handler);
+    g_object_unref(watch.adjustment);
+    watch = LabelState::ScrollWatch();
+  }
+  if (!follow) return;
+  GtkWidget* scrollable = gtk_widget_get_parent(widget);
+  while (scrollable && !GTK_IS_SCROLLABLE(scrollable))
+    scrollable = gtk_widget_get_parent(scrollable);
+  if (!scrollable) return;
+  GtkAdjustment* adjustments[] = {gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(scrollable)),
+                                  gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(scrollable))};
+  for (int i = 0; i < 2; ++i) {
+    if (!adjustments[i]) continue;
+    LabelState::ScrollWatch& watch = StateOf(widget)->m_scrollWatches[i];
+    watch.adjustment = GTK_ADJUSTMENT(g_object_ref(adjustments[i]));
+    watch.handlers[0] =
+        g_signal_connect(watch.adjustment, "value-changed", G_CALLBACK(OnScrolled), widget);
+    watch.handlers[1] =
+        g_signal_connect(watch.adjustment, "changed", G_CALLBACK(OnScrolled), widget);
+  }
 }
 
 void FollowScaleFactor(GtkWidget* widget) {

@@ -28,7 +28,13 @@ class LabelState : public LabelCore {
   gboolean m_hoverUnderline = TRUE;
   bool m_pointerCursor = false;
   GtkWidget* m_menu = nullptr;  // the context menu's popover, a child of the label
-  std::string m_menuCopy;       // what the menu's item puts on the clipboard
+  // The adjustments of the scrollable the label is in, whose scrolling and
+  // page size change what of it shows.
+  struct ScrollWatch {
+    GtkAdjustment* adjustment = nullptr;
+    gulong handlers[2] = {0, 0};
+  } m_scrollWatches[2];
+  std::string m_menuCopy;  // what the menu's item puts on the clipboard
   bool m_selectable = false;
   // A press that may become a selecting drag: the unit it pressed and how
   // (a click, a double or a triple click).
@@ -59,6 +65,9 @@ gboolean DefaultActivateLink(TesselloLabel* label, const gchar* uri);
 void InstallSizeHandlers(GtkWidgetClass* widget_class);
 void FollowResolution(GtkWidget* widget);
 void FollowScaleFactor(GtkWidget* widget);
+// The snapshot draws only what shows: while `follow`, the first scrollable
+// ancestor's scrolling and resizing draw the label anew.
+void FollowScrolling(GtkWidget* widget, bool follow);
 // label_draw.cpp: the snapshot and the CSS colour.
 void InstallDrawHandlers(GtkWidgetClass* widget_class);
 // label_input.cpp: the pointer, click and key controllers, the cursor, the
