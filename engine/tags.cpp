@@ -45,8 +45,10 @@ bool StartsWithNoCase(std::string_view text, std::string_view keyword) {
 // Whether the text equals the lower-case keyword ignoring case, compared as
 // strings are compared, ending at a NUL: "href\0x" is "href".
 bool EqualsNoCase(std::string_view text, std::string_view keyword) {
-  return StartsWithNoCase(text, keyword) &&
-         (text.size() == keyword.size() || text[keyword.size()] == '\0');
+  // Where the text ends is checked first: it rules out most keywords at once.
+  const bool endsThere = text.size() == keyword.size() ||
+                         (text.size() > keyword.size() && text[keyword.size()] == '\0');
+  return endsThere && StartsWithNoCase(text, keyword);
 }
 
 bool Matches(const TagRule& rule, std::string_view tag) {

@@ -7,10 +7,11 @@ CTextStyle::~CTextStyle() = default;
 
 namespace {
 
-// The one list of a style's fields, for comparing them all.
+// The one list of a style's fields, for comparing them all: the face comes
+// last, as styles mostly differ in a number and comparing those is cheaper.
 auto Fields(const CTextStyle& style) {
-  return std::tie(style.m_strFace, style.m_dPointSize, style.m_bBold, style.m_bItalic,
-                  style.m_bUnderline, style.m_nCharSet, style.m_clrText, style.m_nSizeIndex);
+  return std::tie(style.m_clrText, style.m_bBold, style.m_bItalic, style.m_bUnderline,
+                  style.m_nSizeIndex, style.m_dPointSize, style.m_nCharSet, style.m_strFace);
 }
 
 // The double nearest 1/72: multiplied, never divided, so heights come out as
