@@ -4,7 +4,7 @@
 # resolution. Screenshots at scale 1 and 2: the text's box is twice as large
 # in device pixels, and it is not a blown-up picture: its 2x2 blocks are not
 # uniform, and its edges are no softer than at scale 1.
-# Argument: tessello-widget-app.
+# Argument: tessello-widget-app, or the GTK 4 test app (tessello-widget-gtk4-app).
 app=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/lib.sh"
@@ -17,7 +17,7 @@ for scale in 1 2; do
   pid=$LAST_PID
   win=$(wait_window "HiDPI $scale") || die "no window at GDK_SCALE=$scale: $(cat "$E2E_WORK/app$scale.err")"
   deadline=$(($(now_ms) + 5000))
-  until grep -qx drawn "$E2E_WORK/app$scale.out"; do
+  until grep -q '^drawn' "$E2E_WORK/app$scale.out"; do
     [ "$(now_ms)" -ge "$deadline" ] && die "the label did not paint at GDK_SCALE=$scale"
     sleep 0.05
   done
