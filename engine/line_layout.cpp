@@ -68,9 +68,9 @@ void PlacePiece(const CTextRun& run, SharedText text, SIZE size, int ascent, Lin
   piece->m_rect = RECT{line.x, line.y, Add(line.x, size.cx), Add(line.y, size.cy)};
   piece->m_nAscent = ascent;
   piece->m_nLine = line.lineId;
-  placed.SetAtGrow(placed.GetSize(), piece);
+  placed.Add(piece);
   CTextRun* owned = heapPiece ? heapPiece.release() : piece;
-  if (links && !owned->m_strHref.IsEmpty()) links->SetAtGrow(links->GetSize(), owned);
+  if (links && !owned->m_strHref.IsEmpty()) links->Add(owned);
   line.x = Add(line.x, size.cx);
   line.lineAscent = std::max(line.lineAscent, ascent);
 }
@@ -335,7 +335,7 @@ void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, Run
     if (!pool) heapPlaceholder.reset(placeholder);
     placeholder->m_rect = RECT{0, y, size.cx, Add(y, size.cy)};
     placeholder->m_nLine = lineId;
-    placed.SetAtGrow(placed.GetSize(), placeholder);
+    placed.Add(placeholder);
     heapPlaceholder.release();
     y = Add(Add(y, size.cy), 1);
   } else {
@@ -421,6 +421,8 @@ void LineLayout::LimitLines(int count, int lastLineRoom) {
 }
 
 bool LineLayout::Overflowed() const { return m_state->line.overflowed; }
+
+int LineLayout::CurrentLine() const { return m_state->line.lineId; }
 
 void LineLayout::Finish() {
   AlignBaseline(m_state->placed, m_state->line.lineAscent, m_state->line.lineStart);

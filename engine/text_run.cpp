@@ -39,7 +39,13 @@ void ClearObArray(CObArray& array) {
 }
 
 CTextRun* RunPool::Add(const CTextRun& run, SharedText text) {
-  return &m_runs.emplace_back(run, std::move(text));
+  if (m_blocks.empty() || m_blocks.back().size() == kBlock) {
+    // Made whole before the pool takes it: a block without its room would move its runs.
+    std::vector<CTextRun> block;
+    block.reserve(kBlock);
+    m_blocks.push_back(std::move(block));
+  }
+  return &m_blocks.back().emplace_back(run, std::move(text));
 }
 
 CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText text) {

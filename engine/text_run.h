@@ -3,7 +3,7 @@
 // pieces in. ClearObArray deletes the records an array holds.
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "engine/shared_text.h"
 #include "engine/text_style.h"
@@ -63,10 +63,14 @@ void ClearObArray(CObArray& array);
 class RunPool {
  public:
   CTextRun* Add(const CTextRun& run, SharedText text);
-  void Clear() { m_runs.clear(); }
+  void Clear() { m_blocks.clear(); }
 
  private:
-  std::deque<CTextRun> m_runs;
+  // Each block has room for kBlock runs from the start and never grows
+  // past it, so that its runs never move; large blocks cost one allocation
+  // for many runs and almost nothing beside them.
+  static constexpr size_t kBlock = 1024;
+  std::vector<std::vector<CTextRun>> m_blocks;
 };
 
 // A copy of `run` holding `text`: from the pool when there is one, else a
