@@ -3,11 +3,11 @@
 # drawn by GSK's cairo renderer, used as a user would: bold text is painted
 # heavier than plain, links where tessello-render lays them out; the
 # pointer on a link turns it red and the cursor to "pointer" ("default" off
-# it); a click and Tab Tab Enter open links in the desktop's browser (the
-# recorder) through the default handler; the context menu copies a link's
-# target to the clipboard; a selectable label's drag selects a line, which
-# Ctrl+C copies; in a scrolled window, text scrolled or resized into view
-# is painted; UTF-8 markup comes back byte for byte.
+# it) and a tooltip shows; a click and Tab Tab Enter open links in the
+# desktop's browser (the recorder) through the default handler; the context
+# menu copies a link's target to the clipboard; a selectable label's drag
+# selects a line, which Ctrl+C copies; in a scrolled window, text scrolled
+# or resized into view is painted; UTF-8 markup comes back byte for byte.
 # Arguments: the GTK 4 test app, tessello-recorder, tessello-cursor-name,
 # tessello-render.
 app=$1
@@ -95,6 +95,10 @@ xdotool mousemove $(((L + R) / 2)) $(((T + B) / 2))
 poll_box 1000 '$1 > 30' hover red "$L" "$T" $((R - L)) $((B - T)) ||
   fail "the hovered link did not turn red in 1 s ($POLL_BOX)"
 cursor_is pointer "over the first link"
+# Resting there shows the target as a tooltip: a dark box (Adwaita's
+# tooltip) below the link, where the window is otherwise blank.
+poll_box 3000 '$1 > 800' tooltip dark "$GX" "$B" "$GW" $((GY + GH - B)) ||
+  fail "no tooltip showed below the resting pointer ($POLL_BOX)"
 xdotool mousemove $((GX + 10)) $((GY + LH - 3))
 cursor_is default "off the links"
 poll_box 1000 '$1 == 0' unhover red "$L" "$T" $((R - L)) $((B - T)) ||
