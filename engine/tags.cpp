@@ -158,8 +158,12 @@ void ApplySize(CTextStyle& style, std::string_view value) {
 }
 
 void ApplyColour(CTextStyle& style, CString value) {
-  if (const char* named = LookupNamedColour(value)) value = named;
-  if (value[0] != '#') return;
+  // Colour names are letters: a value with '#' in front is no name to look up.
+  if (value[0] != '#') {
+    const char* named = LookupNamedColour(value);
+    if (!named) return;
+    value = named;
+  }
   CString digits = value.Mid(1);
   if (digits.GetLength() < 6) {
     // Zeros in front, so "#F00" is 000F00 and not a doubled shorthand.
