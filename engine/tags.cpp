@@ -62,6 +62,8 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+CString Copy(std::string_view text) { return CString(text.data(), static_cast<int>(text.size())); }
+
 // The text behind the first `count` characters, empty when it is shorter.
 std::string_view After(std::string_view text, size_t count) {
   return text.substr(std::min(count, text.size()));
@@ -131,7 +133,7 @@ void Anchor(TagState& state) {
   if (state.tag.size() == 1) return;
   std::string_view rest = After(state.tag, 2), name, value;
   while (NextAttribute(rest, name, value)) {
-    if (EqualsNoCase(name, "href")) state.href = CString(std::string(value));
+    if (EqualsNoCase(name, "href")) state.href = Copy(value);
   }
 }
 
@@ -186,11 +188,11 @@ void Font(TagState& state) {
   while (NextAttribute(rest, name, value)) {
     if (value.empty()) continue;
     if (EqualsNoCase(name, "face")) {
-      state.style.m_strFace = CString(std::string(value));
+      state.style.m_strFace = Copy(value);
     } else if (EqualsNoCase(name, "size")) {
       ApplySize(state.style, value);
     } else if (EqualsNoCase(name, "color")) {
-      ApplyColour(state.style, CString(std::string(value)));
+      ApplyColour(state.style, Copy(value));
     }
   }
 }
@@ -258,8 +260,8 @@ void HandleTag(CString& tag, CTextStyle& style, CObArray& fontStack, bool& lineB
 void ParseAttributes(const CString& text, CStringArray& names, CStringArray& values) {
   std::string_view rest = text.str(), name, value;
   while (NextAttribute(rest, name, value)) {
-    names.Add(CString(std::string(name)));
-    values.Add(CString(std::string(value)));
+    names.Add(Copy(name));
+    values.Add(Copy(value));
   }
 }
 
