@@ -1,6 +1,7 @@
 #include "engine/line_layout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -223,12 +224,15 @@ struct Fit {
 // trial that trimming reaches and that does.
 template <class Text>
 Fit FitCandidate(const Text& text, int begin, int end, long long space) {
+  // A saturated sum reaches the space when the sum does, and a space past
+  // the 32-bit range never: one comparison per byte instead of two.
+  const long long reach = space > INT32_MAX ? LLONG_MAX : space;
   long long width = 0;
   Fit lastBreak{true, begin, 0};
   for (int q = begin; q < end; ++q) {
     if (text.BreakBefore(begin, q)) lastBreak = Fit{true, q, width};
     width += text.Advance(q);
-    if (Saturated(width) >= space) return lastBreak;
+    if (width >= reach) return lastBreak;
   }
   return Fit{false, end, width};
 }
