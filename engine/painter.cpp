@@ -229,6 +229,7 @@ void DrawRuns(CDC* dc, CObArray& runs, COLORREF hoverColour, BYTE hoverUnderline
   RECT clip;
   dc->GetClipBox(&clip);
   const RunRange visible = RunsInRows(runs, clip.top, clip.bottom);
+  const TextBatch batch(dc);  // the surface may gather the pieces' text into few calls
   PaintSession session(dc);
   const CTextRun* previous = nullptr;
   for (int i = visible.first; i < visible.end; ++i) {

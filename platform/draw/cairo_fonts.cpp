@@ -281,11 +281,28 @@ unsigned long GlyphOf(FT_Face face, unsigned char byte) {
   return FcFreeTypeCharIndex(face, static_cast<FcChar32>(cp));
 }
 
-int GlyphAdvance(cairo_scaled_font_t* scaled, unsigned long id, int em) {
+cairo_text_extents_t GlyphExtents(cairo_scaled_font_t* scaled, unsigned long id) {
   cairo_glyph_t glyph = {id, 0, 0};
   cairo_text_extents_t extents;
   cairo_scaled_font_glyph_extents(scaled, &glyph, 1, &extents);
-  return static_cast<int>(RoundToInt(extents.x_advance, 0, 8LL * em));
+  return extents;
+}
+
+int GlyphAdvance(cairo_scaled_font_t* scaled, unsigned long id, int em) {
+  return static_cast<int>(RoundToInt(GlyphExtents(scaled, id).x_advance, 0, 8LL * em));
+}
+
+// The ink extents rounded out to whole pixels: every pixel that cairo's
+// rendering of the glyph at a whole-pixel pen touches lies inside.
+InkBox InkOf(const cairo_text_extents_t& extents, int em) {
+  if (extents.width <= 0 || extents.height <= 0) return InkBox{};
+  const long long limit = 16LL * em;
+  auto down = [limit](double v) {
+    return static_cast<int>(RoundToInt(std::floor(v), -limit, limit));
+  };
+  auto up = [limit](double v) { return static_cast<int>(RoundToInt(std::ceil(v), -limit, limit)); };
+  return InkBox{down(extents.x_bearing), down(extents.y_bearing),
+                up(extents.x_bearing + extents.width), up(extents.y_bearing + extents.height)};
 }
 
 }  // namespace
@@ -299,7 +316,11 @@ void BuildTables(Font& font) {
   for (int b = 0; b < 256; ++b) {
     font.box[b] = font.glyph[b] == 0;
     font.advance[b] = font.boxAdvance;
-    if (!font.box[b]) font.advance[b] = GlyphAdvance(font.scaled, font.glyph[b], font.em);
+    font.ink[b] = InkBox{};
+    if (font.box[b]) continue;
+    const cairo_text_extents_t extents = GlyphExtents(font.scaled, font.glyph[b]);
+    font.advance[b] = static_cast<int>(RoundToInt(extents.x_advance, 0, 8LL * font.em));
+    font.ink[b] = InkOf(extents, font.em);
   }
   font.maxAdvance = *std::max_element(font.advance.begin(), font.advance.end());
 }

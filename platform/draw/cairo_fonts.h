@@ -83,6 +83,15 @@ struct SlotFont {
   bool tried = false;
 };
 
+// The whole pixels a glyph's ink may cover, from its pen position on the
+// baseline (y down); right <= left for a glyph without ink (a blank).
+struct InkBox {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
 struct Font {
   Match* match = nullptr;
   const cairo_font_options_t* options = nullptr;  // the cache's, for fallbacks realised later
@@ -104,6 +113,7 @@ struct Font {
   std::array<unsigned long, 256> glyph{};
   std::array<int, 256> advance{};
   std::array<bool, 256> box{};
+  std::array<InkBox, 256> ink{};
   int maxAdvance = 0;
 
   // UTF-8: characters met so far, and the slots realised at this em (slot 0,

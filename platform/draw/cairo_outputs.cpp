@@ -133,7 +133,8 @@ CairoSurface::~CairoSurface() {
 }
 
 void CairoSurface::Rebind(cairo_t* context, int width, int height) {
-  if (m_owned) return;  // a surface of our own keeps its target
+  if (m_owned) return;      // a surface of our own keeps its target
+  if (m_cr) ShowWaiting();  // on the context it was drawn for
   if (context) cairo_reference(context);
   if (m_cr) cairo_destroy(m_cr);
   m_cr = context;
@@ -183,11 +184,14 @@ bool CairoSurface::WritePngStream(const ByteSink& sink) const {
 }
 
 void CairoSurface::NextPage() {
-  if (m_cr) cairo_show_page(m_cr);
+  if (!m_cr) return;
+  ShowWaiting();
+  cairo_show_page(m_cr);
 }
 
 bool CairoSurface::Finish() {
   if (!m_cr) return false;
+  ShowWaiting();
   const bool drawn = cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
   cairo_surface_t* target = cairo_get_target(m_cr);
   cairo_surface_finish(target);

@@ -150,3 +150,11 @@ BOOL CDC::GetTextMetrics(TEXTMETRICA* metrics) const {
 }
 
 int CDC::GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hAttribDC, index); }
+
+TextBatch::TextBatch(CDC* dc) : m_surface(dc ? dc->m_hDC : nullptr) {
+  if (m_surface) m_surface->BeginTextBatch();
+}
+
+TextBatch::~TextBatch() {
+  if (m_surface) m_surface->EndTextBatch();
+}

@@ -42,6 +42,21 @@ class CRgn : public CGdiObject {
   operator HRGN() const { return static_cast<HRGN>(m_hObject); }  // NOLINT
 };
 
+class CDC;
+
+// The text drawn through a context while this lives may be gathered into
+// few calls (Surface::BeginTextBatch); all of it is shown by its end.
+class TextBatch {
+ public:
+  explicit TextBatch(CDC* dc);
+  TextBatch(const TextBatch&) = delete;
+  TextBatch& operator=(const TextBatch&) = delete;
+  ~TextBatch();
+
+ private:
+  HDC m_surface;
+};
+
 class CDC {
  public:
   CDC() = default;

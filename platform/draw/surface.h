@@ -63,6 +63,12 @@ class Surface {
   // An image of 0xAARRGGBB pixels, rows top down, with its corner at (x, y),
   // within the clip. Surfaces that show no images ignore it.
   virtual void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels);
+  // Between these two, DrawText may show its text later, as late as the end,
+  // gathered with other text (CairoSurface: one call per line, font and
+  // colour), with the same pixels as when each is drawn at once. Batches
+  // nest; only the outermost end shows what is left. The default draws at once.
+  virtual void BeginTextBatch() {}
+  virtual void EndTextBatch() {}
 
  protected:
   Surface();

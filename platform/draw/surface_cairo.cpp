@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,7 @@ void CairoSurface::FillRect(long long left, long long top, long long right, long
 
 void CairoSurface::FillSolidRect(const RECT& rect, COLORREF colour) {
   if (!m_cr) return;
+  ShowWaiting();
   RECT area = ClipBox();
   if (!IntersectRect(&area, &area, &rect)) return;
   SetColour(colour);
@@ -134,6 +136,7 @@ void CairoSurface::FillSolidRect(const RECT& rect, COLORREF colour) {
 
 void CairoSurface::DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) {
   if (!m_cr || !pixels || width <= 0 || height <= 0 || width > 4096 || height > 4096) return;
+  ShowWaiting();
   RECT area = ClipBox();
   const RECT image{x, y, x + width, y + height};
   if (!IntersectRect(&area, &area, &image)) return;
@@ -238,13 +241,104 @@ void CairoSurface::DrawRun(Font& font, const cairo_text::Layout& layout, long lo
   }
 }
 
+// --- text batches ---
+
+namespace {
+
+// The glyphs of text from (x, baseline) whose ink reaches into the clip, and
+// the pen's end in x; false when the clip cuts a glyph's ink or a byte draws
+// as the box, which only drawing under the clip gets right.
+bool WholeGlyphs(const cairo_fonts::Font& font, const char* text, int count, long long baseline,
+                 const RECT& clip, long long& x, std::vector<cairo_glyph_t>& glyphs) {
+  glyphs.clear();
+  for (int i = 0; i < count; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (font.box[byte]) return false;
+    const cairo_fonts::InkBox& ink = font.ink[byte];
+    const long long left = x + ink.left, right = x + ink.right;
+    const long long top = baseline + ink.top, bottom = baseline + ink.bottom;
+    const bool inked = right > left && bottom > top;
+    const bool outside =
+        right <= clip.left || left >= clip.right || bottom <= clip.top || top >= clip.bottom;
+    if (inked && !outside) {
+      if (left < clip.left || right > clip.right || top < clip.top || bottom > clip.bottom) {
+        return false;
+      }
+      glyphs.push_back(
+          cairo_glyph_t{font.glyph[byte], static_cast<double>(x), static_cast<double>(baseline)});
+    }
+    x += font.advance[byte];
+  }
+  return true;
+}
+
+// The rows [top, bottom) of a decoration line from left to right.
+struct Rows {
+  long long left, right, top, bottom;
+};
+
+}  // namespace
+
+// Per font and colour, the glyphs and the lines (underline, strike-out) of
+// the waiting pieces, in the order they came; and the clips of those pieces.
+struct CairoSurface::Waiting {
+  struct Group {
+    cairo_scaled_font_t* font;
+    COLORREF colour;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<RECT> lines;
+
+    // The line within the clip, as drawing under the clip would fill it.
+    void AddLine(const Rows& rows, const RECT& clip) {
+      auto within = [](long long value, LONG low, LONG high) {
+        return static_cast<LONG>(std::clamp<long long>(value, low, high));
+      };
+      const RECT line{
+          within(rows.left, clip.left, clip.right), within(rows.top, clip.top, clip.bottom),
+          within(rows.right, clip.left, clip.right), within(rows.bottom, clip.top, clip.bottom)};
+      if (!IsRectEmpty(&line)) lines.push_back(line);
+    }
+  };
+  std::vector<Group> groups;
+  size_t used = 0;  // groups[0..used) hold text; the rest keep their memory
+  std::vector<RECT> clips;
+  LONG bottom = 0;                   // the lowest of the clips
+  bool image = false;                // the batch draws on an image
+  std::vector<cairo_glyph_t> piece;  // the glyphs of the piece being deferred
+
+  Group& GroupFor(cairo_scaled_font_t* font, COLORREF colour) {
+    for (size_t i = 0; i < used; ++i) {
+      if (groups[i].font == font && groups[i].colour == colour) return groups[i];
+    }
+    if (used == groups.size()) groups.emplace_back();
+    Group& group = groups[used++];
+    group.font = font;
+    group.colour = colour;
+    return group;
+  }
+
+  bool Meets(const RECT& clip) const {
+    RECT common;
+    return std::any_of(clips.begin(), clips.end(),
+                       [&](const RECT& other) { return IntersectRect(&common, &other, &clip); });
+  }
+};
+
 void CairoSurface::DrawText(const char* text, int count, const RECT& rect, UINT format) {
   if (!m_cr || !text || count <= 0) return;
   Font& font = Current();
   RECT clip = ClipBox();
   if (!(format & DT_NOCLIP)) IntersectRect(&clip, &clip, &rect);
   if (IsRectEmpty(&clip)) return;
+  if (m_batches > 0) {
+    if (Defer(font, text, count, rect, clip, format)) return;
+    if (m_waiting->Meets(clip)) ShowWaiting();
+  }
+  DrawNow(font, text, count, rect, clip, format);
+}
 
+void CairoSurface::DrawNow(Font& font, const char* text, int count, const RECT& rect,
+                           const RECT& clip, UINT format) {
   std::vector<int> marked;
   std::string stripped;
   if (!(format & DT_NOPREFIX)) {
@@ -267,4 +361,77 @@ void CairoSurface::DrawText(const char* text, int count, const RECT& rect, UINT 
   SetColour(TextColor());
   DrawRun(font, layout, left, static_cast<long long>(rect.top) + font.ascent, clip, marked);
   cairo_restore(m_cr);
+}
+
+void CairoSurface::WaitingDeleter::operator()(Waiting* waiting) const { delete waiting; }
+
+// Only an image's pixels are known to come out the same; SVG, PDF and other
+// targets keep each piece's own clip and calls.
+void CairoSurface::BeginTextBatch() {
+  if (!m_waiting) m_waiting.reset(new Waiting);
+  if (m_batches++ == 0) {
+    m_waiting->image =
+        m_cr && cairo_surface_get_type(cairo_get_target(m_cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+  }
+}
+
+void CairoSurface::EndTextBatch() {
+  if (m_batches == 0) return;
+  if (--m_batches == 0) ShowWaiting();
+}
+
+void CairoSurface::ShowWaiting() {
+  if (!m_cr || !m_waiting || m_waiting->clips.empty()) return;
+  Waiting& waiting = *m_waiting;
+  cairo_save(m_cr);
+  for (size_t i = 0; i < waiting.used; ++i) {
+    Waiting::Group& group = waiting.groups[i];
+    SetColour(group.colour);
+    if (!group.glyphs.empty()) {
+      cairo_set_scaled_font(m_cr, group.font);
+      cairo_show_glyphs(m_cr, group.glyphs.data(), static_cast<int>(group.glyphs.size()));
+    }
+    for (const RECT& line : group.lines) {
+      cairo_rectangle(m_cr, line.left, line.top, static_cast<double>(line.right) - line.left,
+                      static_cast<double>(line.bottom) - line.top);
+    }
+    if (!group.lines.empty()) cairo_fill(m_cr);
+    group.glyphs.clear();
+    group.lines.clear();
+  }
+  cairo_restore(m_cr);
+  waiting.used = 0;
+  waiting.clips.clear();
+}
+
+// Takes the piece into the batch when every glyph's ink lies inside its clip
+// or wholly outside it (then it shows nothing), and it needs no box,
+// mnemonic or background; false leaves it to be drawn at once.
+bool CairoSurface::Defer(const Font& font, const char* text, int count, const RECT& rect,
+                         const RECT& clip, UINT format) {
+  if (!m_waiting->image || BkMode() != TRANSPARENT || !font.scaled || NeedsClusters(text, count)) {
+    return false;
+  }
+  if (!(format & DT_NOPREFIX) && std::memchr(text, '&', static_cast<size_t>(count))) return false;
+  Waiting& waiting = *m_waiting;
+  const long long baseline = static_cast<long long>(rect.top) + font.ascent;
+  long long end = rect.left;
+  if (!WholeGlyphs(font, text, count, baseline, clip, end, waiting.piece)) return false;
+  // A new line, or a clip that meets a waiting one, shows what waits first.
+  if (!waiting.clips.empty() && (clip.top >= waiting.bottom || waiting.Meets(clip))) ShowWaiting();
+  Waiting::Group& group = waiting.GroupFor(font.scaled, TextColor());
+  group.glyphs.insert(group.glyphs.end(), waiting.piece.begin(), waiting.piece.end());
+  if (font.underline) {
+    group.AddLine(Rows{rect.left, end, baseline + font.underlineTop,
+                       baseline + font.underlineTop + font.underlineSize},
+                  clip);
+  }
+  if (font.strikeOut) {
+    group.AddLine(Rows{rect.left, end, baseline + font.strikeTop,
+                       baseline + font.strikeTop + font.strikeSize},
+                  clip);
+  }
+  waiting.bottom = waiting.clips.empty() ? clip.bottom : std::max(waiting.bottom, clip.bottom);
+  waiting.clips.push_back(clip);
+  return true;
 }

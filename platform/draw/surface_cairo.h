@@ -111,6 +111,16 @@ class CairoSurface : public Surface {
   void DrawText(const char* text, int count, const RECT& rect, UINT format) override;
   void FillSolidRect(const RECT& rect, COLORREF colour) override;
   void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) override;
+  // In a batch, text of the byte tables (Windows-1252, or ASCII in UTF-8)
+  // drawn transparently without mnemonics or boxes waits, when each glyph's
+  // ink lies wholly inside or wholly outside its clip: its glyphs and lines
+  // join those of the same font and colour on its line, shown when a new line
+  // begins, when a piece's clip meets a waiting one's, at any other drawing
+  // call and at the end. Since the waiting pieces' clips are apart, no pixel
+  // sees two of them, and each pixel comes out as drawn at once. Other text
+  // is drawn at once. Read the pixels only after the batch.
+  void BeginTextBatch() override;
+  void EndTextBatch() override;
 
  protected:
   RECT Bounds() const override { return RECT{0, 0, m_width, m_height}; }
@@ -133,6 +143,15 @@ class CairoSurface : public Surface {
   void FillRect(long long left, long long top, long long right, long long bottom);
   void DrawRun(Font& font, const cairo_text::Layout& layout, long long left, long long baseline,
                const RECT& clip, const std::vector<int>& marked);
+  void DrawNow(Font& font, const char* text, int count, const RECT& rect, const RECT& clip,
+               UINT format);
+  struct Waiting;  // a batch's text not shown yet, in surface_cairo.cpp
+  struct WaitingDeleter {
+    void operator()(Waiting* waiting) const;
+  };
+  bool Defer(const Font& font, const char* text, int count, const RECT& rect, const RECT& clip,
+             UINT format);
+  void ShowWaiting();
 
   cairo_t* m_cr = nullptr;
   cairo_surface_t* m_owned = nullptr;  // the surface we created, if any
@@ -144,4 +163,6 @@ class CairoSurface : public Surface {
   std::unique_ptr<ByteSink> m_sink;           // where a stream target writes, until destroyed
   std::shared_ptr<const bool> m_sinkRefused;  // set once that sink refused a write
   Font* m_current = nullptr;                  // resolved lazily from the selected request
+  int m_batches = 0;                          // open batches
+  std::unique_ptr<Waiting, WaitingDeleter> m_waiting;  // made with the first batch
 };
