@@ -30,14 +30,14 @@ struct TagRule {
   void (*apply)(TagState& state);
 };
 
-// Whether the text begins with the lower-case keyword, ignoring ASCII case
-// whatever the locale.
+// ASCII only, whatever the locale.
+char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+// Whether the text begins with the lower-case keyword, ignoring case.
 bool StartsWithNoCase(std::string_view text, std::string_view keyword) {
   if (text.size() < keyword.size()) return false;
   for (size_t i = 0; i < keyword.size(); ++i) {
-    char ch = text[i];
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    if (ch != keyword[i]) return false;
+    if (LowerAscii(text[i]) != keyword[i]) return false;
   }
   return true;
 }
@@ -242,8 +242,10 @@ void HandleTag(std::string_view tag, CTextStyle& style, CObArray& fontStack, boo
                WORD& align, int defaultAlign, bool paragraphStart, CString& href) {
   TagState state{Trimmed(tag), style,        fontStack,      lineBreak,
                  align,        defaultAlign, paragraphStart, href};
+  // A keyword's first character rules out most rules in one comparison.
+  const char first = state.tag.empty() ? '\0' : LowerAscii(state.tag.front());
   for (const TagRule& rule : kTagRules) {
-    if (Matches(rule, state.tag)) {
+    if (rule.keyword.front() == first && Matches(rule, state.tag)) {
       rule.apply(state);
       return;
     }
