@@ -6,7 +6,8 @@
 # with the README's pkg-config command, and with its CMake lines through
 # find_package(Tessello COMPONENTS gtk4) and find_package(TesselloGtk4),
 # each program run under Xvfb (Tab and Enter on the link print the target);
-# and Python picking Tessello 4.0 through the installed typelib.
+# and Python picking Tessello 4.0 through the installed typelib, where
+# the properties, signals and methods are the GTK 3 build's.
 # Arguments: cmake, the build folder, the source folder.
 cmake=$1
 build=$2
@@ -135,6 +136,20 @@ if [ -f "$lib/girepository-1.0/Tessello-4.0.typelib" ]; then
   expected=$(printf 'True False caf\xc3\xa9 \xe2\x98\x83 example.com\nhttps://example.com/')
   [ "$(cat "$E2E_WORK/python.out")" = "$expected" ] ||
     fail "the Python program printed: $(cat "$E2E_WORK/python.out"); stderr: $(head -c 500 "$E2E_WORK/python.err")"
+fi
+
+# The same API in both builds, as a binding sees it.
+if [ -f "$lib/girepository-1.0/Tessello-4.0.typelib" ] && [ -f "$lib/girepository-1.0/Tessello-1.0.typelib" ]; then
+  for versions in "3.0 1.0" "4.0 4.0"; do
+    # shellcheck disable=SC2086
+    GI_TYPELIB_PATH=$lib/girepository-1.0 LD_LIBRARY_PATH=$lib /usr/bin/python3 \
+      "$source/tests/widget_gtk4/api_listing.py" $versions >"$E2E_WORK/api-${versions%% *}.txt" \
+      2>"$E2E_WORK/api.err" || fail "listing the API of Tessello ${versions#* } failed: $(head -c 500 "$E2E_WORK/api.err")"
+  done
+  grep -q '^property markup ' "$E2E_WORK/api-4.0.txt" || fail "the GTK 4 listing has no markup property"
+  diff "$E2E_WORK/api-3.0.txt" "$E2E_WORK/api-4.0.txt" >"$E2E_WORK/api.diff" ||
+    fail "the two builds' APIs differ:
+$(cat "$E2E_WORK/api.diff")"
 fi
 
 e2e_finish
