@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -230,6 +231,37 @@ TEST(HandleTagAnchor, SetsOrKeepsTheLinkTarget) {
     h.Handle(c.tag);
     EXPECT_EQ(h.href, c.after);
     EXPECT_FALSE(h.lineBreak);
+  }
+}
+
+// A tag read in place as the tokenizer hands it over: the bytes between '<'
+// and '>' of a longer markup, untrimmed. Names compare as strings do, up to
+// a NUL; a value keeps all its bytes.
+struct InPlaceCase {
+  const char* what;
+  std::string markup;
+  std::string href;  // after the tag, from "old"
+};
+
+const InPlaceCase kInPlaceCases[] = {
+    {"value ends with the tag", "<a href=target>text", "target"},
+    {"blanks around the tag", "< \tA HREF=u\r\n>x", "u"},
+    {"name cut at a NUL", std::string("<a href\0x=t>", 13), "t"},
+    {"NUL inside the keyword", std::string("<a hr\0ef=t>", 12), "old"},
+    {"value keeps its NUL", std::string("<a href=\"x\0y\">", 15), std::string("x\0y", 3)},
+    {"quoted value without its partner", "<a href=\"u>\"", ""},
+};
+
+TEST(HandleTagInPlace, ReadsOnlyTheBytesOfTheTag) {
+  for (const InPlaceCase& c : kInPlaceCases) {
+    SCOPED_TRACE(c.what);
+    TagHarness h;
+    h.href = "old";
+    const size_t close = c.markup.find('>');
+    ASSERT_NE(close, std::string::npos);
+    HandleTag(std::string_view(c.markup).substr(1, close - 1), h.style, h.fontStack, h.lineBreak,
+              h.align, h.defaultAlign, h.paragraphStart, h.href);
+    EXPECT_EQ(h.href.str(), c.href);
   }
 }
 
