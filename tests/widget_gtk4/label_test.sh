@@ -5,9 +5,11 @@
 # pointer on a link turns it red and the cursor to "pointer" ("default" off
 # it) and a tooltip shows; a click and Tab Tab Enter open links in the
 # desktop's browser (the recorder) through the default handler; the context
-# menu copies a link's target to the clipboard; a selectable label's drag
-# selects a line, which Ctrl+C copies; in a scrolled window, text scrolled
-# or resized into view is painted; UTF-8 markup comes back byte for byte.
+# menu, from the right button and from Shift+F10, copies a link's target to
+# the clipboard; a selectable label's drag selects a line, which Ctrl+C
+# copies; in a scrolled window, text scrolled or resized into view is
+# painted; the dark theme's text colour is used;
+# UTF-8 markup comes back byte for byte.
 # Arguments: the GTK 4 test app, tessello-recorder, tessello-cursor-name,
 # tessello-render.
 app=$1
@@ -120,20 +122,32 @@ wait_records 2 || fail "Tab Tab Enter started no browser"
 [ "$(records | sed -n 2p)" = "$(printf '%q' http://two.example/)" ] ||
   fail "Tab Tab Enter opened: $(records | sed -n 2p)"
 
-# The context menu on the second link: its one item copies the target.
+# The context menu: its one item copies the link's target. Opened with
+# Shift+F10 it stands below the framed link (the second), with the right
+# button at the pointer (on the first link).
+# Chooses the menu's item, the dark text in the region below (x, y), and
+# waits for the clipboard to hold $4.
+choose_item_and_copy() {
+  local x=$1 y=$2 name=$3 want=$4 deadline copied=""
+  poll_box 2000 '$1 > 20' "$name" dark "$x" "$y" 300 60 || {
+    fail "no menu showed for $name"
+    return
+  }
+  read -r _ ml mt mr mb <<<"$POLL_BOX"
+  xdotool mousemove $((x + (ml + mr) / 2)) $((y + (mt + mb) / 2)) click 1
+  deadline=$(($(now_ms) + 3000))
+  until [ "$copied" = "$want" ] || [ "$(now_ms)" -ge "$deadline" ]; do
+    copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null)
+    sleep 0.05
+  done
+  [ "$copied" = "$want" ] || fail "the menu from $name copied '$copied', not '$want'"
+}
 link_rect 1
+xdotool key shift+F10
+choose_item_and_copy "$L" "$B" menu-key http://two.example/
+link_rect 0
 xdotool mousemove $(((L + R) / 2)) $(((T + B) / 2)) click 3
-# The item is the dark text showing below the pointer: a click on it.
-poll_box 2000 '$1 > 20' menu dark "$L" "$B" 300 60 || fail "no menu showed below the pointer"
-read -r _ ml mt mr mb <<<"$POLL_BOX"
-xdotool mousemove $((L + (ml + mr) / 2)) $((B + (mt + mb) / 2)) click 1
-deadline=$(($(now_ms) + 3000))
-copied=""
-until [ "$copied" = http://two.example/ ] || [ "$(now_ms)" -ge "$deadline" ]; do
-  copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null)
-  sleep 0.05
-done
-[ "$copied" = http://two.example/ ] || fail "the menu copied '$copied', not the second link's target"
+choose_item_and_copy "$L" "$B" menu-button http://one.example/
 no_more_records 2 300 || fail "the menu opened a link: $(records)"
 kill "$app_pid"
 wait_window_gone "Tessello GTK 4 Test" || die "the first window stayed"
@@ -197,8 +211,28 @@ xdotool windowsize --sync "$win" 300 400
 poll_box 3000 '$1 > 100' scrolled-taller dark "$GX" $((GY + 150)) 250 200 ||
   fail "the part a taller window uncovered was not painted ($POLL_BOX)"
 
+kill "$LAST_PID"
+wait_window_gone "Tessello GTK 4 Test" || die "the scrolled window stayed"
+
+# ---- the theme's colours: under Adwaita's dark variant the text the
+# markup leaves uncoloured is the theme's light colour, and the label
+# paints no background of its own over the window's dark one.
+GTK_THEME=Adwaita:dark launch dark "$app" --markup "$(cat "$markup")" --width 400
+win=$(wait_window "Tessello GTK 4 Test") || die "no dark window appeared"
+geometry "$win"
+poll_box 5000 "\$1 > $((LW * LH * 9 / 10))" dark-paint dark "$GX" "$GY" "$LW" "$LH" ||
+  fail "the label is not on a dark background ($POLL_BOX of $((LW * LH)) pixels dark)"
+deadline=$(($(now_ms) + 3000))
+while :; do
+  file=$(grab dark-text "$GX" "$GY" "$LW" "$LH")
+  light=$(pixels "$file" 0 0 "$LW" "$LH" | awk '$3 > 190 && $4 > 190 && $5 > 190' | wc -l)
+  [ "$light" -gt 100 ] || [ "$(now_ms)" -ge "$deadline" ] && break
+  sleep 0.05
+done
+[ "$light" -gt 100 ] || fail "only $light light pixels: the text is not in the dark theme's colour"
+
 # GTK's warnings of a misuse (a critical, a warning of ours) fail the test.
-for name in app selectable scrolled; do
+for name in app selectable scrolled dark; do
   grep -E 'CRITICAL|Tessello-WARNING|Gtk-WARNING \*\*.*(assertion|invalid)' "$E2E_WORK/$name.err" &&
     fail "the $name window logged: $(grep -m 3 -E 'CRITICAL|WARNING' "$E2E_WORK/$name.err")"
 done
