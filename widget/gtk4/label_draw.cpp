@@ -38,8 +38,8 @@ void PaintFocusFrame(cairo_t* cr, LabelState* state, const GdkRGBA& colour) {
 // The part of the label that its ancestors show, in its own coordinates:
 // each that clips its children (a viewport, the window) cuts it down.
 RECT VisibleArea(GtkWidget* widget, int width, int height) {
-  graphene_rect_t area =
-      GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+  graphene_rect_t area;
+  graphene_rect_init(&area, 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
   for (GtkWidget* a = gtk_widget_get_parent(widget); a; a = gtk_widget_get_parent(a)) {
     const bool clips =
         gtk_widget_get_overflow(a) == GTK_OVERFLOW_HIDDEN || !gtk_widget_get_parent(a);
@@ -63,10 +63,10 @@ void LabelSnapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
   // what is visible; scrolling draws anew (FollowScrolling).
   const RECT visible = VisibleArea(widget, width, height);
   if (IsRectEmpty(&visible)) return;
-  const graphene_rect_t bounds =
-      GRAPHENE_RECT_INIT(static_cast<float>(visible.left), static_cast<float>(visible.top),
-                         static_cast<float>(visible.right - visible.left),
-                         static_cast<float>(visible.bottom - visible.top));
+  graphene_rect_t bounds;
+  graphene_rect_init(&bounds, static_cast<float>(visible.left), static_cast<float>(visible.top),
+                     static_cast<float>(visible.right - visible.left),
+                     static_cast<float>(visible.bottom - visible.top));
   cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &bounds);
   const GdkRGBA text = CssColour(widget);
   // FIXME: GTK 4 gives a widget of its own no selection node to read the
