@@ -8,7 +8,7 @@
 # menu, from the right button and from Shift+F10, copies a link's target to
 # the clipboard; a selectable label's drag selects a line, which Ctrl+C
 # copies; in a scrolled window, text scrolled or resized into view is
-# painted; the dark theme's text colour is used;
+# painted; the dark theme's text colour is used; text follows gtk-xft-dpi;
 # UTF-8 markup comes back byte for byte.
 # Arguments: the GTK 4 test app, tessello-recorder, tessello-cursor-name,
 # tessello-render.
@@ -231,8 +231,24 @@ while :; do
 done
 [ "$light" -gt 100 ] || fail "only $light light pixels: the text is not in the dark theme's colour"
 
+kill "$LAST_PID"
+wait_window_gone "Tessello GTK 4 Test" || die "the dark window stayed"
+
+# ---- the resolution: text is measured at GTK's gtk-xft-dpi, which GDK
+# takes from the X resource Xft.dpi; at 192 dpi the text of the same markup
+# at the same width is twice as tall (the 5-pixel margins stay).
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER 'Xft.dpi: 192'
+launch dpi "$app" --markup "$(cat "$markup")" --width 800
+wait_window "Tessello GTK 4 Test" >/dev/null || die "no window at 192 dpi"
+deadline=$(($(now_ms) + 5000))
+until grep -q '^drawn' "$E2E_WORK/dpi.out" || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.05; done
+xprop -root -remove RESOURCE_MANAGER
+read -r _ _ high <"$E2E_WORK/dpi.out"
+awk -v a="${high:-0}" -v b="$LH" 'BEGIN { r = (a - 10) / (b - 10); exit !(r > 1.8 && r < 2.2) }' ||
+  fail "at 192 dpi the label is ${high:-?} pixels tall, at 96 dpi $LH: its text is not twice as tall"
+
 # GTK's warnings of a misuse (a critical, a warning of ours) fail the test.
-for name in app selectable scrolled dark; do
+for name in app selectable scrolled dark dpi; do
   grep -E 'CRITICAL|Tessello-WARNING|Gtk-WARNING \*\*.*(assertion|invalid)' "$E2E_WORK/$name.err" &&
     fail "the $name window logged: $(grep -m 3 -E 'CRITICAL|WARNING' "$E2E_WORK/$name.err")"
 done
