@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ellipsis.h"
+#include "engine/justify.h"
 #include "engine/line_layout.h"
 #include "engine/painter.h"
 #include "engine/tokenizer.h"
@@ -37,71 +38,91 @@ int LineEnd(const CObArray& placed, int first) {
   return end;
 }
 
-// The ellipsis step over every line: each one that reaches the right edge
-// is cut, and the last line of a layout that left text out ends in the
-// ellipsis. The placed array is
-// rebuilt in one pass, and the link list from it.
-class LineCutter {
- public:
-  LineCutter(CDC* dc, const RECT& rect, const LayoutOptions& options, bool overflowed,
-             RunPool* pool)
-      : m_dc(dc),
-        m_right(rect.right),
-        m_options(options),
-        m_overflowed(overflowed),
-        m_pool(pool),
-        m_ellipsis(EllipsisText()) {}
-
-  bool Run(CObArray& placed, CObArray& links) {
-    std::vector<CObject*> pieces;
-    pieces.reserve(static_cast<size_t>(placed.GetSize()) + 1);
-    for (int first = 0; first < placed.GetSize();) {
-      const int end = LineEnd(placed, first);
-      const bool last = end == placed.GetSize();
-      const Ellipsize mode = ModeFor(placed, end, last);
-      if (mode == Ellipsize::kNone) {
-        for (int i = first; i < end; ++i) pieces.push_back(placed.GetAt(i));
-      } else {
-        for (CTextRun* piece : CutLine(m_dc, placed, first, end, m_right, mode, m_ellipsis, m_pool))
-          pieces.push_back(piece);
-        if (!m_pool) {
-          for (int i = first; i < end; ++i) delete placed.GetAt(i);
-        }
-        m_cut = true;
+// Rebuilds the placed array in one pass, each line as `replace` gives it
+// (as it was when it gives nothing), and the link list from it. True when
+// any line changed. Pieces that go are deleted unless a pool holds them.
+template <class Replace>
+bool ReplaceLines(CObArray& placed, CObArray& links, RunPool* pool, Replace replace) {
+  std::vector<CObject*> pieces;
+  pieces.reserve(static_cast<size_t>(placed.GetSize()) + 1);
+  bool changed = false;
+  for (int first = 0; first < placed.GetSize();) {
+    const int end = LineEnd(placed, first);
+    const std::vector<CTextRun*> line = replace(first, end, end == placed.GetSize());
+    if (line.empty()) {
+      for (int i = first; i < end; ++i) pieces.push_back(placed.GetAt(i));
+    } else {
+      pieces.insert(pieces.end(), line.begin(), line.end());
+      if (!pool) {
+        for (int i = first; i < end; ++i) delete placed.GetAt(i);
       }
-      first = end;
+      changed = true;
     }
-    if (!m_cut) return false;
-    Rebuild(pieces, placed, links);
-    return true;
+    first = end;
   }
-
- private:
-  // A line that wraps is too wide only as the limit's last line, which
-  // goes on with the text past the edge: its end is what is left out.
-  Ellipsize ModeFor(const CObArray& placed, int end, bool last) const {
-    const bool tooWide = RunAt(placed, end - 1)->m_rect.right >= m_right;
-    if (!tooWide) return last && m_overflowed ? Ellipsize::kEnd : Ellipsize::kNone;
-    return m_options.wrapping == Wrapping::kWrap ? Ellipsize::kEnd : m_options.ellipsize;
+  if (!changed) return false;
+  placed.SetSize(0, -1);
+  links.SetSize(0, -1);
+  for (CObject* piece : pieces) {
+    placed.Add(piece);
+    if (!static_cast<CTextRun*>(piece)->m_strHref.IsEmpty()) links.Add(piece);
   }
+  return true;
+}
 
-  static void Rebuild(const std::vector<CObject*>& pieces, CObArray& placed, CObArray& links) {
-    placed.SetSize(0, -1);
-    links.SetSize(0, -1);
-    for (CObject* piece : pieces) {
-      placed.Add(piece);
-      if (!static_cast<CTextRun*>(piece)->m_strHref.IsEmpty()) links.Add(piece);
-    }
+// Which cut a line gets: each one that reaches the right edge is cut, and
+// the last line of a layout that left text out ends in the ellipsis. A
+// line that wraps is too wide only as the limit's last line, which goes on
+// with the text past the edge: its end is what is left out.
+Ellipsize CutFor(const CObArray& placed, int end, bool last, int right,
+                 const LayoutOptions& options, bool overflowed) {
+  const bool tooWide = RunAt(placed, end - 1)->m_rect.right >= right;
+  if (!tooWide) return last && overflowed ? Ellipsize::kEnd : Ellipsize::kNone;
+  return options.wrapping == Wrapping::kWrap ? Ellipsize::kEnd : options.ellipsize;
+}
+
+bool CutLines(CDC* dc, CObArray& placed, CObArray& links, int right, const LayoutOptions& options,
+              bool overflowed, RunPool* pool) {
+  const SharedText ellipsis = EllipsisText();
+  return ReplaceLines(placed, links, pool, [&](int first, int end, bool last) {
+    const Ellipsize mode = CutFor(placed, end, last, right, options, overflowed);
+    if (mode == Ellipsize::kNone) return std::vector<CTextRun*>();
+    return CutLine(dc, placed, first, end, right, mode, ellipsis, pool);
+  });
+}
+
+// Lines of justified paragraphs that a wrap ended (not a break, not the
+// text's end) spread to the right edge; all of them then count as left
+// aligned for the line alignment that follows.
+void Justify(CDC* dc, CObArray& placed, CObArray& links, int right,
+             const std::vector<int>& brokenLines, RunPool* pool) {
+  ReplaceLines(placed, links, pool, [&](int first, int end, bool last) {
+    CTextRun* head = RunAt(placed, first);
+    if (head->m_nAlign != kJustifiedAlign) return std::vector<CTextRun*>();
+    for (int i = first; i < end; ++i) RunAt(placed, i)->m_nAlign = 0;
+    const bool broken = std::binary_search(brokenLines.begin(), brokenLines.end(), head->m_nLine);
+    if (last || broken) return std::vector<CTextRun*>();
+    return JustifyLine(dc, placed, first, end, right, pool);
+  });
+}
+
+// Adds a run to the layout, noting the id of each line that a break in it
+// ends: the run is cut at its breaks, as line layout itself reads it.
+void AddNotingBreaks(LineLayout& layout, const CTextRun& run, std::vector<int>& brokenLines) {
+  const SharedText& text = run.m_strText;
+  int begin = 0;
+  for (int marker = text.Find("\r\n"); marker >= 0; marker = text.Find("\r\n", begin)) {
+    if (marker > begin) layout.Add(CTextRun(run, text.Mid(begin, marker - begin)));
+    brokenLines.push_back(layout.CurrentLine());
+    layout.Add(CTextRun(run, text.Mid(marker, 2)));
+    begin = marker + 2;
   }
-
-  CDC* m_dc;
-  int m_right;
-  const LayoutOptions& m_options;
-  bool m_overflowed;
-  RunPool* m_pool;
-  SharedText m_ellipsis;
-  bool m_cut = false;
-};
+  if (begin == 0) {
+    layout.Add(run);
+  } else if (begin < text.GetLength()) {
+    layout.Add(CTextRun(run, text.Mid(begin)));
+  }
+}
 
 }  // namespace
 
@@ -114,6 +135,7 @@ LayoutOutcome LayoutMarkupWith(CDC* dc, const CString& markup, const CTextStyle&
                                CObArray& placed, CObArray& links, RunPool* pool) {
   LayoutOutcome outcome;
   bool overflowed = false;
+  std::vector<int> brokenLines;  // ascending
   {
     RECT area = rect;
     if (options.wrapping == Wrapping::kNoWrap) area.right = kUnboundedRight;
@@ -126,10 +148,16 @@ LayoutOutcome LayoutMarkupWith(CDC* dc, const CString& markup, const CTextStyle&
       layout.LimitLines(options.lineLimit, cuts ? rect.right - rect.left : 0);
     std::function<bool()> done;
     if (options.lineLimit > 0) done = [&] { return layout.Overflowed(); };
+    // Only justified text needs to know which lines end at a break.
+    const bool justified = defaultAlign == kJustifiedAlign;
     TokenizeRuns(
         markup, defaultStyle, defaultAlign,
         [&](const CTextRun& run) {
-          layout.Add(run);
+          if (justified) {
+            AddNotingBreaks(layout, run, brokenLines);
+          } else {
+            layout.Add(run);
+          }
           ++runs;
         },
         done);
@@ -138,8 +166,9 @@ LayoutOutcome LayoutMarkupWith(CDC* dc, const CString& markup, const CTextStyle&
     overflowed = layout.Overflowed();
   }
   if (options.ellipsize != Ellipsize::kNone) {
-    outcome.ellipsized = LineCutter(dc, rect, options, overflowed, pool).Run(placed, links);
+    outcome.ellipsized = CutLines(dc, placed, links, rect.right, options, overflowed, pool);
   }
+  if (defaultAlign == kJustifiedAlign) Justify(dc, placed, links, rect.right, brokenLines, pool);
 
   const int lowest = LowestBottom(placed);
   const long long height = static_cast<long long>(rect.bottom) - rect.top;

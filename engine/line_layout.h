@@ -37,6 +37,8 @@ class LineLayout {
   // past the right edge.
   void LimitLines(int count, int lastLineRoom = 0);
   bool Overflowed() const;
+  // The id of the line that text goes to next.
+  int CurrentLine() const;
 
  private:
   struct State;

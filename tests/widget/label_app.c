@@ -2,7 +2,7 @@
  * the public C API only. Options: --markup TEXT, --title TEXT, --width N,
  * --height N, --handled (handlers return TRUE, so the label opens nothing),
  * --quit-after-draw, and the label's own: --selectable, --no-wrap,
- * --lines N, --ellipsize end|start|middle, --justify left|right|center,
+ * --lines N, --ellipsize end|start|middle, --justify left|right|center|fill,
  * --yalign F. Prints "drawn" after the first paint and
  * "activate-link URI" for every link activated, on standard output. */
 #include <stdio.h>
@@ -47,6 +47,7 @@ static PangoEllipsizeMode ellipsize_mode(const char* name) {
 static GtkJustification justification(const char* name) {
   if (strcmp(name, "right") == 0) return GTK_JUSTIFY_RIGHT;
   if (strcmp(name, "center") == 0) return GTK_JUSTIFY_CENTER;
+  if (strcmp(name, "fill") == 0) return GTK_JUSTIFY_FILL;
   return GTK_JUSTIFY_LEFT;
 }
 

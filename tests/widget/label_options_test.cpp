@@ -49,6 +49,12 @@ const char kLong[] = "alpha beta gamma delta epsilon";
 
 const OptionsCase kCases[] = {
     {"justify right", "ab cd", 100, 2, kWrap, false, "0 [72,0,99,16] |ab cd\n"},
+    // The words of a wrapped line spread to the edge (the last word ends at
+    // 59, its trailing blank behind it); a line a break ends ("five six"),
+    // one without a gap between words ("seven") and the last stay left.
+    {"justified lines", "one two three four five six<br>seven eight", 60, 3, kWrap, false,
+     "0 [0,0,21,16] |one \n0 [38,0,62,16] |two \n1 [0,17,33,33] |three \n1 [35,17,59,33] |four\n"
+     "2 [0,34,39,50] |five six\n3 [0,51,33,67] |seven \n4 [0,68,27,84] |eight\n"},
     {"a paragraph's own alignment wins", "<p align=left>ab</p>cd", 100, 1, kWrap, false,
      "0 [0,0,12,16] |ab\n1 [44,17,56,33] |cd\n"},
     {"wrap off keeps one line", kLong, 60, 0, kNoWrap, false,

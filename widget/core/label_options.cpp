@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/justify.h"
+
 namespace tessello_widget {
 
 int DefaultAlign(Justify justify) {
@@ -12,8 +14,9 @@ int DefaultAlign(Justify justify) {
       return 1;
     case Justify::kRight:
       return 2;
-    case Justify::kLeft:
     case Justify::kFill:
+      return kJustifiedAlign;
+    case Justify::kLeft:
       break;
   }
   return 0;

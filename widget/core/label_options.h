@@ -28,8 +28,8 @@ struct LabelOptions {
   bool operator!=(const LabelOptions& o) const { return !(*this == o); }
 };
 
-// The markup's alignment code for paragraphs that set none (0 left, 1
-// centre, 2 right). FIXME: kFill lays out as kLeft; lines are not stretched.
+// The alignment code for paragraphs that set none: the markup's 0 (left),
+// 1 (centre), 2 (right), or justified lines (engine/justify.h).
 int DefaultAlign(Justify justify);
 
 // What the engine is asked: with an ellipsis, a wrapping label limited to

@@ -197,7 +197,8 @@ TESSELLO_API gboolean tessello_label_get_hover_underline(TesselloLabel* label);
  *
  * The alignment of paragraphs whose markup sets none (`<p align>` and
  * `<center>` still win); %GTK_JUSTIFY_LEFT by default. %GTK_JUSTIFY_FILL
- * lays out as %GTK_JUSTIFY_LEFT.
+ * spreads the words of each wrapped line to both edges; the last line of a
+ * paragraph stays left.
  */
 TESSELLO_API void tessello_label_set_justify(TesselloLabel* label, GtkJustification justify);
 TESSELLO_API GtkJustification tessello_label_get_justify(TesselloLabel* label);
