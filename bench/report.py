@@ -252,7 +252,9 @@ class Report:
         header = ["job", "input", "whole process", "in-process", "start-up", "ratio", "target"]
         rows = []
         for job, what in [("render-links", "--links"), ("render-png600", "PNG, --height 600")]:
-            startup = self.seconds("process/%s/paragraphs/1KB" % job)
+            # The start-up of both: a process that lists the links of 1 KB; a 1 KB PNG
+            # would count the picture's making and encoding twice.
+            startup = self.seconds("process/render-links/paragraphs/1KB")
             for shape in ["paragraphs", "dense"]:
                 whole = self.seconds("process/%s/%s/1MB" % (job, shape))
                 inside = self.seconds("in-process/%s/%s/1MB" % (job, shape))
@@ -354,8 +356,8 @@ def main():
         ("Growth, time for 1 MB over time for 100 KB:", report.growth_table()),
         ("Repaint into a window, background and text, 1 MB laid out:", report.repaint_table()),
         ("tessello-render as a whole process (the built binary, started and waited for) against "
-         "the same job in a running process plus the process's start-up (the 1 KB document's "
-         "--links, resp. PNG, whole process):", report.process_table()),
+         "the same job in a running process plus the process's start-up (--links of the 1 KB "
+         "document, whole process):", report.process_table()),
         ("First paint of a new process, fonts not yet cached (a process per run, medians), "
          "against the same paint once fonts are loaded:", report.cold_lines(load_lines(args.cold))),
         ("Peak resident memory of our layout (a process per shape and size; bytes per byte of "
@@ -364,8 +366,8 @@ def main():
         ("The demo sample tools/sample.html:", report.sample_table()),
         ("ASCII documents in the UTF-8 code page against Windows-1252:", report.utf8_table()),
     ]
-    print("Machine: %s, %s cores; %s; load average %s; one pinned core, medians of the "
-          "repetitions" % (model, cores, context.get("date", "?")[:10], args.load))
+    print("Machine: %s, %s cores; %s; load averages (1, 5, 15 min) %s; one pinned core, "
+          "medians of the repetitions" % (model, cores, context.get("date", "?")[:10], args.load))
     print("Fonts: ours \"Arial\" -> %s | Pango %s: %s | Qt %s (%s): %s, %s dpi | 10 pt, 96 dpi, "
           "400 px column"
           % (context.get("ours_font", "?"), context.get("pango_version", "?"),
