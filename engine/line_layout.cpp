@@ -428,8 +428,6 @@ bool LineLayout::Overflowed() const { return m_state->line.overflowed; }
 
 int LineLayout::CurrentLine() const { return m_state->line.lineId; }
 
-int LineLayout::CurrentLine() const { return m_state->line.lineId; }
-
 void LineLayout::Finish() {
   AlignBaseline(m_state->placed, m_state->line.lineAscent, m_state->line.lineStart);
 }
