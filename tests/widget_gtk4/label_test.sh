@@ -4,7 +4,8 @@
 # heavier than plain, links where tessello-render lays them out; the
 # pointer on a link turns it red and the cursor to "pointer" ("default" off
 # it) and a tooltip shows; a click and Tab Tab Enter open links in the
-# desktop's browser (the recorder) through the default handler; the context
+# desktop's browser (the recorder) through the default handler, and one that
+# cannot be opened brings its message dialog; the context
 # menu, from the right button and from Shift+F10, copies a link's target to
 # the clipboard; a selectable label's drag selects a line, which Ctrl+C
 # copies; in a scrolled window, text scrolled or resized into view is
@@ -234,6 +235,32 @@ done
 kill "$LAST_PID"
 wait_window_gone "Tessello GTK 4 Test" || die "the dark window stayed"
 
+# ---- a link that cannot be opened (a target that would be an option of
+# the browser is refused): the default handler shows the launcher's
+# message in a dialog of the label's window, and starts nothing.
+records_before=$(records | wc -l)
+launch failing "$app" --markup '<a href="-refused">cannot open</a>' --width 300
+pid=$LAST_PID
+win=$(wait_window "Tessello GTK 4 Test") || die "no window for the failing link"
+geometry "$win"
+poll_box 5000 '$1 > 20' failing-paint dark "$GX" "$GY" 100 25 || die "the failing link was not painted"
+read -r _ fl ft fr fb <<<"$POLL_BOX"
+xdotool mousemove $((GX + (fl + fr) / 2)) $((GY + (ft + fb) / 2)) click 1
+# A window of the program's of the dialog type (a tooltip has a type of its own).
+has_dialog() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && return 0
+  done
+  return 1
+}
+deadline=$(($(now_ms) + 5000))
+until has_dialog || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.05; done
+has_dialog || fail "no message dialog showed for the link that cannot be opened"
+no_more_records "$records_before" 300 || fail "the refused link started a program: $(records)"
+kill "$pid"
+wait_window_gone "Tessello GTK 4 Test" || die "the failing link's window stayed"
+
 # ---- the resolution: text is measured at GTK's gtk-xft-dpi, which GDK
 # takes from the X resource Xft.dpi; at 192 dpi the text of the same markup
 # at the same width is twice as tall (the 5-pixel margins stay).
@@ -248,7 +275,7 @@ awk -v a="${high:-0}" -v b="$LH" 'BEGIN { r = (a - 10) / (b - 10); exit !(r > 1.
   fail "at 192 dpi the label is ${high:-?} pixels tall, at 96 dpi $LH: its text is not twice as tall"
 
 # GTK's warnings of a misuse (a critical, a warning of ours) fail the test.
-for name in app selectable scrolled dark dpi; do
+for name in app selectable scrolled dark failing dpi; do
   grep -E 'CRITICAL|Tessello-WARNING|Gtk-WARNING \*\*.*(assertion|invalid)' "$E2E_WORK/$name.err" &&
     fail "the $name window logged: $(grep -m 3 -E 'CRITICAL|WARNING' "$E2E_WORK/$name.err")"
 done
