@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -303,18 +304,34 @@ struct CairoSurface::Waiting {
   size_t used = 0;  // groups[0..used) hold text; the rest keep their memory
   std::vector<RECT> clips;
   LONG bottom = 0;                   // the lowest of the clips
-  bool image = false;                // the batch draws on an image
+  bool image = false;                // the batch draws on whole pixels of an image
   std::vector<cairo_glyph_t> piece;  // the glyphs of the piece being deferred
 
+  Waiting() = default;
+  Waiting(const Waiting&) = delete;
+  Waiting& operator=(const Waiting&) = delete;
+  ~Waiting() { Clear(); }
+
+  // Each group holds its font: the cache may let go of it while text waits.
   Group& GroupFor(cairo_scaled_font_t* font, COLORREF colour) {
     for (size_t i = 0; i < used; ++i) {
       if (groups[i].font == font && groups[i].colour == colour) return groups[i];
     }
     if (used == groups.size()) groups.emplace_back();
     Group& group = groups[used++];
-    group.font = font;
+    group.font = cairo_scaled_font_reference(font);
     group.colour = colour;
     return group;
+  }
+
+  void Clear() {
+    for (size_t i = 0; i < used; ++i) {
+      cairo_scaled_font_destroy(groups[i].font);
+      groups[i].glyphs.clear();
+      groups[i].lines.clear();
+    }
+    used = 0;
+    clips.clear();
   }
 
   bool Meets(const RECT& clip) const {
@@ -365,14 +382,31 @@ void CairoSurface::DrawNow(Font& font, const char* text, int count, const RECT& 
 
 void CairoSurface::WaitingDeleter::operator()(Waiting* waiting) const { delete waiting; }
 
-// Only an image's pixels are known to come out the same; SVG, PDF and other
-// targets keep each piece's own clip and calls.
+namespace {
+
+// Whether user space maps onto the pixels of an image one to one, shifted by
+// whole pixels: only there are a glyph's pixels those its ink box promises
+// and a piece's clip pixel-aligned, so that gathering changes no pixel. SVG,
+// PDF and other targets, scaled or shifted by fractions, keep each piece's
+// own clip and calls.
+bool WholePixelsOfAnImage(cairo_t* cr) {
+  cairo_surface_t* target = cairo_get_target(cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  double scaleX = 0, scaleY = 0, offsetX = 0, offsetY = 0;
+  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  auto whole = [](double value) { return value == std::floor(value); };
+  return scaleX == 1 && scaleY == 1 && matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 &&
+         matrix.yx == 0 && whole(matrix.x0 + offsetX) && whole(matrix.y0 + offsetY);
+}
+
+}  // namespace
+
 void CairoSurface::BeginTextBatch() {
   if (!m_waiting) m_waiting.reset(new Waiting);
-  if (m_batches++ == 0) {
-    m_waiting->image =
-        m_cr && cairo_surface_get_type(cairo_get_target(m_cr)) == CAIRO_SURFACE_TYPE_IMAGE;
-  }
+  if (m_batches++ == 0) m_waiting->image = m_cr && WholePixelsOfAnImage(m_cr);
 }
 
 void CairoSurface::EndTextBatch() {
@@ -396,12 +430,9 @@ void CairoSurface::ShowWaiting() {
                       static_cast<double>(line.bottom) - line.top);
     }
     if (!group.lines.empty()) cairo_fill(m_cr);
-    group.glyphs.clear();
-    group.lines.clear();
   }
   cairo_restore(m_cr);
-  waiting.used = 0;
-  waiting.clips.clear();
+  waiting.Clear();
 }
 
 // Takes the piece into the batch when every glyph's ink lies inside its clip

@@ -111,14 +111,15 @@ class CairoSurface : public Surface {
   void DrawText(const char* text, int count, const RECT& rect, UINT format) override;
   void FillSolidRect(const RECT& rect, COLORREF colour) override;
   void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) override;
-  // In a batch, text of the byte tables (Windows-1252, or ASCII in UTF-8)
-  // drawn transparently without mnemonics or boxes waits, when each glyph's
-  // ink lies wholly inside or wholly outside its clip: its glyphs and lines
-  // join those of the same font and colour on its line, shown when a new line
-  // begins, when a piece's clip meets a waiting one's, at any other drawing
-  // call and at the end. Since the waiting pieces' clips are apart, no pixel
-  // sees two of them, and each pixel comes out as drawn at once. Other text
-  // is drawn at once. Read the pixels only after the batch.
+  // In a batch on an image in whole pixels, text of the byte tables
+  // (Windows-1252, or ASCII in UTF-8) drawn transparently without mnemonics
+  // or boxes waits when each glyph's ink lies wholly inside or wholly outside
+  // its clip: its glyphs and lines join those of the same font and colour on
+  // its line, shown when a new line begins, when a piece's clip meets a
+  // waiting one's, at any other drawing call and at the end. Since the
+  // waiting pieces' clips are apart, no pixel sees two of them, and each
+  // pixel comes out as drawn at once. Other text is drawn at once. Read the
+  // pixels only after the batch.
   void BeginTextBatch() override;
   void EndTextBatch() override;
 

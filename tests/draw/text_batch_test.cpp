@@ -106,4 +106,30 @@ TEST(TextBatch, OtherDrawingShowsTheWaitingTextFirst) {
   EXPECT_GT(dark, 10);  // the text after the fill is on top of it
 }
 
+// A batch of pieces each in a font of its own, more fonts than the surface's
+// cache keeps (it lets go of them while text waits), paints as drawn at once.
+TEST(TextBatch, MoreFontsThanTheCacheKeepsPaintAsAtOnce) {
+  CodePageScope scope(CP_WINDOWS_1252);
+  CairoSurface batched(400, 320), single(400, 320);
+  auto paint = [](CairoSurface& surface) {
+    CDC dc(&surface);
+    dc.SetBkMode(TRANSPARENT);
+    for (int i = 0; i < 300; ++i) {
+      ScopedFont font("Arial", -11, i + 1);  // each weight a font of its own
+      HGDIOBJ previous = SelectObject(&surface, font);
+      const int x = (i % 20) * 20, y = (i / 20) * 20;
+      Draw(surface, "ab", RECT{x, y, x + 20, y + 20});
+      SelectObject(&surface, previous);
+    }
+  };
+  {
+    CDC dc(&batched);
+    const TextBatch batch(&dc);
+    paint(batched);
+  }
+  paint(single);
+  EXPECT_GT(AllInk(single).count, 300 * 10);
+  EXPECT_EQ(Differences(Pixels(batched), Pixels(single)), 0);
+}
+
 }  // namespace
