@@ -35,30 +35,30 @@ SAMPLE_UNDER_S = 1e-3
 UTF8_WITHIN = 1.2                        # ASCII in UTF-8 against Windows-1252, time over time
 
 
-def load_benchmarks(path):
-    """name -> {"seconds": median real time per iteration, "cv": spread, "entry": the run}"""
-    with open(path) as f:
-        data = json.load(f)
-    runs, medians, cvs = {}, {}, {}
-    for b in data["benchmarks"]:
-        seconds = b["real_time"] * UNIT_SECONDS[b["time_unit"]]
-        name = b.get("run_name", b["name"])
-        if name.endswith("/real_time"):
-            name = name[: -len("/real_time")]
-        if b.get("error_occurred"):
-            continue
-        if b.get("run_type") == "aggregate":
-            if b.get("aggregate_name") == "median":
-                medians[name] = (seconds, b)
-            elif b.get("aggregate_name") == "cv":
-                cvs[name] = b["real_time"]  # a fraction, whatever the unit says
-        else:
+def load_benchmarks(paths):
+    """name -> {"seconds": median real time per iteration over every repetition of
+    every run, "cv": their spread, "entry": the repetition at the median}"""
+    context, runs = {}, {}
+    for path in paths:
+        with open(path) as f:
+            data = json.load(f)
+        context = context or data.get("context", {})
+        for b in data["benchmarks"]:
+            if b.get("run_type") == "aggregate" or b.get("error_occurred"):
+                continue
+            name = b.get("run_name", b["name"])
+            if name.endswith("/real_time"):
+                name = name[: -len("/real_time")]
+            seconds = b["real_time"] * UNIT_SECONDS[b["time_unit"]]
             runs.setdefault(name, []).append((seconds, b))
     results = {}
     for name, samples in runs.items():
-        seconds, entry = medians.get(name, sorted(samples, key=lambda s: s[0])[len(samples) // 2])
-        results[name] = {"seconds": seconds, "cv": cvs.get(name), "entry": entry}
-    return data.get("context", {}), results
+        samples.sort(key=lambda s: s[0])
+        times = [s[0] for s in samples]
+        seconds, entry = statistics.median(times), samples[len(samples) // 2][1]
+        cv = statistics.stdev(times) / statistics.mean(times) if len(times) > 1 else None
+        results[name] = {"seconds": seconds, "cv": cv, "entry": entry}
+    return context, results
 
 
 def load_lines(path):
@@ -336,7 +336,7 @@ class Report:
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("bench_json")
+    parser.add_argument("bench_json", nargs="+", help="tessello-bench's JSON, one per run")
     parser.add_argument("--memory", help="tessello-bench-memory's lines")
     parser.add_argument("--cold", help="tessello-bench-cold's lines")
     parser.add_argument("--load", default="?", help="the load averages while it ran")
