@@ -67,7 +67,7 @@ void PlacePiece(const CTextRun& run, SharedText text, SIZE size, int ascent, Lin
   CTextRun* piece = NewRun(line.pool, run, std::move(text));
   if (!line.pool) heapPiece.reset(piece);
   piece->m_rect = RECT{line.x, line.y, Add(line.x, size.cx), Add(line.y, size.cy)};
-  piece->m_nAscent = ascent;
+  piece->m_nAscent = static_cast<short>(ascent);
   piece->m_nLine = line.lineId;
   placed.Add(piece);
   CTextRun* owned = heapPiece ? heapPiece.release() : piece;

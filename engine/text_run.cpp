@@ -12,7 +12,7 @@ const CTextStyle& SharedStyle::Default() {
   return style;
 }
 
-CTextRun::CTextRun() : m_rect{0, 0, 0, 0}, m_nAscent(0), m_nLine(0), m_nAlign(0), m_bHover(0) {}
+CTextRun::CTextRun() : m_rect{0, 0, 0, 0}, m_nLine(0), m_nAscent(0), m_nAlign(0), m_bHover(0) {}
 
 CTextRun::CTextRun(const CTextRun& other) : CTextRun(other, other.m_strText) {}
 
@@ -22,8 +22,8 @@ CTextRun::CTextRun(const CTextRun& other, SharedText text)
       m_style(other.m_style),
       m_strHref(other.m_strHref),
       m_rect(other.m_rect),
-      m_nAscent(other.m_nAscent),
       m_nLine(other.m_nLine),
+      m_nAscent(other.m_nAscent),
       m_nAlign(other.m_nAlign),
       m_bHover(other.m_bHover) {}
 

@@ -45,9 +45,12 @@ class CTextRun : public CObject {
   SharedStyle m_style;
   SharedText m_strHref;  // non-empty: the run is a link
   RECT m_rect;
-  int m_nAscent;
   int m_nLine;
-  WORD m_nAlign;  // 0 left, 1 centre, 2 right
+  // Narrow fields keep a placed piece at 72 bytes: the surfaces cap the em
+  // size (at 2048 and 4096 pixels), so an ascent fits 16 bits, and an
+  // alignment is one of a few small values.
+  short m_nAscent;
+  BYTE m_nAlign;  // 0 left, 1 centre, 2 right
   BYTE m_bHover;
 };
 

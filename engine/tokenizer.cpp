@@ -78,7 +78,7 @@ class RunWriter {
                           : m_text.Append(text, count);
     if (*m_run.m_style != style) m_run.m_style = m_styles.For(style);
     if (m_run.m_strHref != href) m_run.m_strHref = Append(href.str());
-    m_run.m_nAlign = align;
+    m_run.m_nAlign = static_cast<BYTE>(align);
     m_take(m_run);
     return true;
   }

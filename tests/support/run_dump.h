@@ -57,7 +57,7 @@ inline std::string DumpRun(const CTextRun& run, RunDumpFields fields = RunDumpFi
   out << run.m_nLine << " [" << run.m_rect.left << "," << run.m_rect.top << "," << run.m_rect.right
       << "," << run.m_rect.bottom << "] " << run.m_nAscent;
   if (fields == RunDumpFields::LayoutAndStyle) out << ' ' << DumpStyle(run.m_style);
-  if (run.m_nAlign) out << " align=" << run.m_nAlign;
+  if (run.m_nAlign) out << " align=" << int{run.m_nAlign};
   if (!run.m_strHref.IsEmpty()) out << " href=" << EscapeDumpText(run.m_strHref.str());
   if (run.m_bHover) out << " hover";
   out << " '" << EscapeDumpText(run.m_strText.str()) << "'\n";
