@@ -1,7 +1,6 @@
 #include "engine/shared_text.h"
 
 #include <algorithm>
-#include <cstring>
 #include <ostream>
 #include <string_view>
 
@@ -33,8 +32,7 @@ char SharedText::GetAt(int index) const {
 int SharedText::Find(const char* sub, int start) const {
   start = std::max(start, 0);
   if (!sub || start > m_length) return -1;
-  const size_t found = std::string_view(Bytes(), static_cast<size_t>(m_length))
-                           .find(sub, static_cast<size_t>(start));
+  const size_t found = View().find(sub, static_cast<size_t>(start));
   return found == std::string_view::npos ? -1 : static_cast<int>(found);
 }
 
@@ -44,21 +42,13 @@ SharedText SharedText::Mid(int first, int count) const {
   return SharedText(m_buffer, m_first + first, count);
 }
 
-bool operator==(const SharedText& a, const SharedText& b) {
-  return a.m_length == b.m_length &&
-         std::memcmp(a.Bytes(), b.Bytes(), static_cast<size_t>(a.m_length)) == 0;
-}
+bool operator==(const SharedText& a, const SharedText& b) { return a.View() == b.View(); }
 
 bool operator==(const SharedText& a, const char* b) {
-  if (!b) return a.IsEmpty();
-  const size_t length = std::strlen(b);
-  return length == static_cast<size_t>(a.GetLength()) && std::memcmp(a.Bytes(), b, length) == 0;
+  return b ? a.View() == std::string_view(b) : a.IsEmpty();
 }
 
-bool operator==(const SharedText& a, const CString& b) {
-  return a.GetLength() == b.GetLength() &&
-         std::memcmp(a.Bytes(), b.str().data(), static_cast<size_t>(a.GetLength())) == 0;
-}
+bool operator==(const SharedText& a, const CString& b) { return a.View() == b.str(); }
 
 std::ostream& operator<<(std::ostream& out, const SharedText& text) {
   return out.write(text.Bytes(), text.GetLength());

@@ -8,6 +8,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/cstring.h"
@@ -54,7 +55,8 @@ class Shared {
 
 // Read-only text, shared on copy. Reads as a CString reads: positions out of
 // range clamp and reading past the end gives 0. The bytes are not
-// terminated; str() or a CString copy gives a string of its own.
+// terminated; View() reads them in place, str() or a CString copy gives a
+// string of its own.
 class SharedText {
  public:
   SharedText() = default;
@@ -70,7 +72,9 @@ class SharedText {
   char operator[](int index) const { return GetAt(index); }
   // GetLength() bytes, not terminated.
   const char* Bytes() const { return m_buffer.IsNull() ? "" : m_buffer.Get().data() + m_first; }
-  std::string str() const { return std::string(Bytes(), static_cast<size_t>(m_length)); }
+  // The bytes in place, for readers that need no string of their own.
+  std::string_view View() const { return std::string_view(Bytes(), static_cast<size_t>(m_length)); }
+  std::string str() const { return std::string(View()); }
   operator CString() const { return CString(Bytes(), m_length); }  // NOLINT: a copy
 
   // As CString's, with the same clamping; the slices share this text's buffer.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/text_run.h"
@@ -34,6 +35,8 @@ TEST(SharedText, ReadsLikeItsBytesAndComparesByThem) {
   EXPECT_EQ(text[3], '\0');  // past the end
   EXPECT_EQ(text[-1], '\0');
   EXPECT_EQ(text.str(), std::string("a\0b", 3));
+  EXPECT_EQ(text.View(), std::string_view("a\0b", 3));
+  EXPECT_TRUE(SharedText().View().empty());
   EXPECT_EQ(CString(text), CString("a\0b", 3));
   EXPECT_NE(text, "a");  // a C string ends at its NUL, the text does not
   EXPECT_EQ(SharedText(), "");
@@ -51,6 +54,8 @@ TEST(SharedText, SlicesAndCopiesShareTheBufferWhichOutlivesTheOriginal) {
     slice = original.Mid(7, 5);
     EXPECT_EQ(copy.Bytes(), original.Bytes());
     EXPECT_EQ(slice.Bytes(), original.Bytes() + 7);
+    EXPECT_EQ(slice.View().data(), original.Bytes() + 7);  // read in place, not copied
+    EXPECT_EQ(slice.View(), "words");
   }
   EXPECT_EQ(copy, "shared words");
   EXPECT_EQ(slice, "words");
