@@ -2,7 +2,8 @@
  * against the public C API only. Options: --markup TEXT, --title TEXT,
  * --width N, --height N, --handled (handlers return TRUE, so the label
  * opens nothing), --selectable, --scrolled (the label in a scrolled
- * window, its width the window's) and --check-markup (sets the markup, prints what
+ * window, its width the window's), --button-before (a button before the
+ * label, which has the focus first) and --check-markup (sets the markup, prints what
  * get_markup and get_text give back, and quits). The label sits at the
  * top of the window, as tall as it asks. Prints "drawn WIDTH HEIGHT" once
  * the label is mapped and sized, and "activate-link URI" for every link
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   const char* markup = "Hello, <b>world</b>! See <a href=\"http://example.com/\">example.com</a>.";
   const char* title = "Tessello GTK 4 Test";
   int width = 400, height = 120;
-  gboolean check = FALSE, selectable = FALSE, scrolled = FALSE;
+  gboolean check = FALSE, selectable = FALSE, scrolled = FALSE, button = FALSE;
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--markup") == 0 && i + 1 < argc) {
       markup = argv[++i];
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
       height = atoi(argv[++i]);
     } else if (strcmp(argv[i], "--handled") == 0) {
       g_handled = TRUE;
+    } else if (strcmp(argv[i], "--button-before") == 0) {
+      button = TRUE;
     } else if (strcmp(argv[i], "--scrolled") == 0) {
       scrolled = TRUE;
     } else if (strcmp(argv[i], "--selectable") == 0) {
@@ -88,6 +91,11 @@ int main(int argc, char** argv) {
                                    GTK_POLICY_AUTOMATIC);
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scroller), label);
     gtk_window_set_child(GTK_WINDOW(window), scroller);
+  } else if (button) {
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_append(GTK_BOX(box), gtk_button_new_with_label("Before"));
+    gtk_box_append(GTK_BOX(box), label);
+    gtk_window_set_child(GTK_WINDOW(window), box);
   } else {
     gtk_window_set_child(GTK_WINDOW(window), label);
   }

@@ -4,7 +4,9 @@
 # heavier than plain, links where tessello-render lays them out; the
 # pointer on a link turns it red and the cursor to "pointer" ("default" off
 # it) and a tooltip shows; a click and Tab Tab Enter open links in the
-# desktop's browser (the recorder) through the default handler, and one that
+# desktop's browser (the recorder) through the default handler (the framed
+# link in a dotted frame; from a button before the label, the first Tab
+# frames the first link), and one that
 # cannot be opened brings its message dialog; the context
 # menu, from the right button and from Shift+F10, copies a link's target to
 # the clipboard; a selectable label's drag selects a line, which Ctrl+C
@@ -122,6 +124,14 @@ xdotool key Tab Tab Return
 wait_records 2 || fail "Tab Tab Enter started no browser"
 [ "$(records | sed -n 2p)" = "$(printf '%q' http://two.example/)" ] ||
   fail "Tab Tab Enter opened: $(records | sed -n 2p)"
+# The framed link shows a dotted frame around it: many more pixels that
+# are not background (the dots are grey where they are antialiased).
+link_rect 1
+inked() { pixels "$1" "$2" "$3" $((R - L + 2)) $((B - T + 2)) | awk '$3 < 200' | wc -l; }
+framed=$(grab framed $((L - 1)) $((T - 1)) $((R - L + 2)) $((B - T + 2)))
+with_frame=$(inked "$framed" 0 0) without=$(inked "$start" $((L - 1)) $((T - 1)))
+[ "$with_frame" -gt $((without + R - L)) ] ||
+  fail "the framed link shows no frame ($with_frame inked pixels, $without unframed)"
 
 # The context menu: its one item copies the link's target. Opened with
 # Shift+F10 it stands below the framed link (the second), with the right
@@ -235,6 +245,23 @@ done
 kill "$LAST_PID"
 wait_window_gone "Tessello GTK 4 Test" || die "the dark window stayed"
 
+# ---- focus coming from another widget: the first Tab into the label
+# frames its first link, which Enter opens.
+records_before=$(records | wc -l)
+launch button "$app" --markup "$(cat "$markup")" --width 400 --button-before
+win=$(wait_window "Tessello GTK 4 Test") || die "no window with a button"
+xdotool windowfocus --sync "$win"
+painted_by=$(($(now_ms) + 5000))
+until grep -q '^drawn' "$E2E_WORK/button.out" || [ "$(now_ms)" -ge "$painted_by" ]; do
+  sleep 0.05
+done
+xdotool key Tab Return
+wait_records $((records_before + 1)) || fail "Tab and Enter from the button opened nothing"
+[ "$(records | sed -n "$((records_before + 1))p")" = "$(printf '%q' http://one.example/)" ] ||
+  fail "Tab and Enter from the button opened: $(records | tail -n 1)"
+kill "$LAST_PID"
+wait_window_gone "Tessello GTK 4 Test" || die "the window with a button stayed"
+
 # ---- a link that cannot be opened (a target that would be an option of
 # the browser is refused): the default handler shows the launcher's
 # message in a dialog of the label's window, and starts nothing.
@@ -275,7 +302,7 @@ awk -v a="${high:-0}" -v b="$LH" 'BEGIN { r = (a - 10) / (b - 10); exit !(r > 1.
   fail "at 192 dpi the label is ${high:-?} pixels tall, at 96 dpi $LH: its text is not twice as tall"
 
 # GTK's warnings of a misuse (a critical, a warning of ours) fail the test.
-for name in app selectable scrolled dark failing dpi; do
+for name in app selectable scrolled dark button failing dpi; do
   grep -E 'CRITICAL|Tessello-WARNING|Gtk-WARNING \*\*.*(assertion|invalid)' "$E2E_WORK/$name.err" &&
     fail "the $name window logged: $(grep -m 3 -E 'CRITICAL|WARNING' "$E2E_WORK/$name.err")"
 done

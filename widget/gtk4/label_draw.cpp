@@ -72,9 +72,15 @@ void LabelSnapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
   // FIXME: GTK 4 gives a widget of its own no selection node to read the
   // theme's selected colours from; these are Adwaita's.
   const LabelCore::SelectionColours selected{RGB(0xff, 0xff, 0xff), RGB(0x35, 0x84, 0xe4)};
+  // The paint leaves its clip and colours on the context.
+  cairo_save(cr);
   state->Paint(cr, width, height, &visible, ColourRef(state->m_hoverColour),
                state->m_hoverUnderline, selected);
-  if (gtk_widget_has_visible_focus(widget)) PaintFocusFrame(cr, state, text);
+  cairo_restore(cr);
+  // Only Tab frames a link, so a framed link is keyboard focus to show;
+  // GTK 4.8 leaves the window's focus invisible while Tab walks inside one
+  // widget.
+  if (gtk_widget_has_focus(widget)) PaintFocusFrame(cr, state, text);
   cairo_destroy(cr);
 }
 

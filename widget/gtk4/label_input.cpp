@@ -113,11 +113,13 @@ bool IsForward(GtkDirectionType direction) {
          direction == GTK_DIR_RIGHT;
 }
 
-// Focus that keyboard navigation brings shows in the window as visible
-// focus; a window giving its first widget the focus when it opens does not.
+// Focus moving on from another widget of the window is keyboard
+// navigation; a window giving its first widget the focus when it opens has
+// none yet. (GTK 4.8 makes focus visible only after the move, so that
+// cannot tell.)
 bool ByKeyboard(GtkWidget* widget) {
   GtkRoot* root = gtk_widget_get_root(widget);
-  return root && GTK_IS_WINDOW(root) && gtk_window_get_focus_visible(GTK_WINDOW(root));
+  return root && GTK_IS_WINDOW(root) && gtk_window_get_focus(GTK_WINDOW(root)) != nullptr;
 }
 
 // Focus walks the links; past either end it leaves the widget.
