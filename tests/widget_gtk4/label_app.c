@@ -3,11 +3,11 @@
  * --width N, --height N, --handled (handlers return TRUE, so the label
  * opens nothing), --selectable, --scrolled (the label in a scrolled
  * window, its width the window's), --button-before (a button before the
- * label, which has the focus first) and --check-markup (sets the markup, prints what
- * get_markup and get_text give back, and quits). The label sits at the
- * top of the window, as tall as it asks. Prints "drawn WIDTH HEIGHT" once
- * the label is mapped and sized, and "activate-link URI" for every link
- * activated, on standard output. */
+ * label, which has the focus first), --hover-color SPEC and --check-markup
+ * (sets the markup, prints what get_markup and get_text give back, and
+ * quits). The label sits at the top of the window, as tall as it asks.
+ * Prints "drawn WIDTH HEIGHT" once the label is mapped and sized, and
+ * "activate-link URI" for every link activated, on standard output. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   const char* title = "Tessello GTK 4 Test";
   int width = 400, height = 120;
   gboolean check = FALSE, selectable = FALSE, scrolled = FALSE, button = FALSE;
+  const char* hover = NULL;
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--markup") == 0 && i + 1 < argc) {
       markup = argv[++i];
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
       height = atoi(argv[++i]);
     } else if (strcmp(argv[i], "--handled") == 0) {
       g_handled = TRUE;
+    } else if (strcmp(argv[i], "--hover-color") == 0 && i + 1 < argc) {
+      hover = argv[++i];
     } else if (strcmp(argv[i], "--button-before") == 0) {
       button = TRUE;
     } else if (strcmp(argv[i], "--scrolled") == 0) {
@@ -78,6 +81,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   tessello_label_set_selectable(TESSELLO_LABEL(label), selectable);
+  GdkRGBA colour;
+  if (hover && gdk_rgba_parse(&colour, hover))
+    tessello_label_set_hover_color(TESSELLO_LABEL(label), &colour);
   GtkWidget* window = gtk_window_new();
   gtk_window_set_title(GTK_WINDOW(window), title);
   gtk_window_set_default_size(GTK_WINDOW(window), width, height);

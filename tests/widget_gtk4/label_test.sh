@@ -6,8 +6,8 @@
 # it) and a tooltip shows; a click and Tab Tab Enter open links in the
 # desktop's browser (the recorder) through the default handler (the framed
 # link in a dotted frame; from a button before the label, the first Tab
-# frames the first link), and one that
-# cannot be opened brings its message dialog; the context
+# frames the first link), and one that cannot be opened brings its message
+# dialog; a label's own hover colour is used; the context
 # menu, from the right button and from Shift+F10, copies a link's target to
 # the clipboard; a selectable label's drag selects a line, which Ctrl+C
 # copies; in a scrolled window, text scrolled or resized into view is
@@ -266,13 +266,17 @@ wait_window_gone "Tessello GTK 4 Test" || die "the window with a button stayed"
 # the browser is refused): the default handler shows the launcher's
 # message in a dialog of the label's window, and starts nothing.
 records_before=$(records | wc -l)
-launch failing "$app" --markup '<a href="-refused">cannot open</a>' --width 300
+# Its label has a hover colour of its own, blue, which the hovered link takes.
+launch failing "$app" --markup '<a href="-refused">cannot open</a>' --width 300 --hover-color '#0000ff'
 pid=$LAST_PID
 win=$(wait_window "Tessello GTK 4 Test") || die "no window for the failing link"
 geometry "$win"
 poll_box 5000 '$1 > 20' failing-paint dark "$GX" "$GY" 100 25 || die "the failing link was not painted"
 read -r _ fl ft fr fb <<<"$POLL_BOX"
-xdotool mousemove $((GX + (fl + fr) / 2)) $((GY + (ft + fb) / 2)) click 1
+xdotool mousemove $((GX + (fl + fr) / 2)) $((GY + (ft + fb) / 2))
+poll_box 1000 '$1 > 20' hover-blue blue "$GX" "$GY" 100 25 ||
+  fail "the link did not take the label's hover colour ($POLL_BOX)"
+xdotool click 1
 # A window of the program's of the dialog type (a tooltip has a type of its own).
 has_dialog() {
   local w
