@@ -10,7 +10,7 @@
 # dialog; a label's own hover colour is used; the context
 # menu, from the right button and from Shift+F10, copies a link's target to
 # the clipboard; a selectable label's drag selects a line, which Ctrl+C
-# copies; in a scrolled window, text scrolled or resized into view is
+# copies and Shift+Left shortens; in a scrolled window, text scrolled or resized into view is
 # painted; the dark theme's text colour is used; text follows gtk-xft-dpi;
 # UTF-8 markup comes back byte for byte.
 # Arguments: the GTK 4 test app, tessello-recorder, tessello-cursor-name,
@@ -190,6 +190,15 @@ until [ "$copied" = "Heavy words here" ] || [ "$(now_ms)" -ge "$deadline" ]; do
   sleep 0.05
 done
 [ "$copied" = "Heavy words here" ] || fail "Ctrl+C copied '$copied', not the selection"
+# Shift with the arrows moves the selection's end by clusters.
+xdotool key shift+Left shift+Left
+primary=""
+deadline=$(($(now_ms) + 3000))
+until [ "$primary" = "Heavy words he" ] || [ "$(now_ms)" -ge "$deadline" ]; do
+  primary=$(timeout 2 xclip -o -selection primary 2>/dev/null)
+  sleep 0.05
+done
+[ "$primary" = "Heavy words he" ] || fail "Shift+Left twice left '$primary' selected"
 link_rect 0
 xdotool mousemove $((L + 2)) $(((T + B) / 2)) mousedown 1 mousemove $((L + 30)) $(((T + B) / 2)) \
   mousemove $((R - 2)) $(((T + B) / 2)) mouseup 1

@@ -1,7 +1,9 @@
-// gtk4 glue (GTK 4 over the core's selection): a selectable label selects by
-// press and drag (a double click by words, a triple click by lines) and
-// Ctrl+A; Ctrl+C copies the selection to the clipboard, and it is offered
-// as the primary selection, as GtkLabel does.
+// gtk4 glue (GTK 4 over the core's selection and caret moves): a selectable
+// label selects by press and drag (a double click by words, a triple click
+// by lines), Shift with the arrows, Home and End, and Ctrl+A; Ctrl+C copies
+// the selection to the clipboard, and it is offered as the primary
+// selection, as GtkLabel does.
+#include "widget/core/caret_move.h"
 #include "widget/gtk4/label_state.h"
 
 namespace tessello_widget {
@@ -41,6 +43,38 @@ void SetSelection(GtkWidget* widget, Selection selection) {
   if (old.anchor == selection.anchor && old.cursor == selection.cursor) return;
   state->m_selection = selection;
   gtk_widget_queue_draw(widget);
+}
+
+// The caret move a key asks for; false for any other key.
+bool MoveOfKey(guint keyval, CaretMove* move) {
+  switch (keyval) {
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
+      *move = CaretMove::kPreviousCluster;
+      return true;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+      *move = CaretMove::kNextCluster;
+      return true;
+    case GDK_KEY_Home:
+    case GDK_KEY_KP_Home:
+      *move = CaretMove::kLineStart;
+      return true;
+    case GDK_KEY_End:
+    case GDK_KEY_KP_End:
+      *move = CaretMove::kLineEnd;
+      return true;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+      *move = CaretMove::kLineAbove;
+      return true;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+      *move = CaretMove::kLineBelow;
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -85,7 +119,16 @@ void SelectionRelease(GtkWidget* widget) {
 
 bool SelectionKeyPress(GtkWidget* widget, guint keyval, GdkModifierType modifiers) {
   LabelState* state = StateOf(widget);
-  if (!state->m_selectable || modifiers != GDK_CONTROL_MASK) return false;
+  if (!state->m_selectable) return false;
+  CaretMove move;
+  int moved = 0;
+  if (modifiers == GDK_SHIFT_MASK && MoveOfKey(keyval, &move)) {
+    if (!MoveCaret(*state, WordPartOf, move, state->m_selection.cursor, &moved)) return true;
+    SetSelection(widget, Selection{state->m_selection.anchor, moved});
+    OfferPrimary(widget);
+    return true;
+  }
+  if (modifiers != GDK_CONTROL_MASK) return false;
   const guint key = gdk_keyval_to_lower(keyval);
   if (key == GDK_KEY_c || key == GDK_KEY_Insert) {
     if (!state->m_selection.Empty()) {
