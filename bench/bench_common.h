@@ -28,8 +28,11 @@ struct Input {
   bool mixed = false;               // the words in other scripts (mixed_scripts.h)
 };
 
-// Every size in both shapes, generated once.
+// Every size from 1 KB to 1 MB in every shape, generated once.
 const std::vector<Input>& Inputs();
+// 10 MB of every shape once EnableLongInputs() was called, else none.
+const std::vector<Input>& LongInputs();
+void EnableLongInputs();
 // Ours in UTF-8: the 1 MB paragraphs and one paragraph of Inputs() as they
 // are, and mixed-script text of 10 KB and 1 MB in paragraphs.
 const std::vector<Input>& Utf8Inputs();

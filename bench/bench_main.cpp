@@ -40,6 +40,24 @@ const std::vector<Input>& Inputs() {
   return inputs;
 }
 
+namespace {
+bool g_longInputs = false;
+}  // namespace
+
+void EnableLongInputs() { g_longInputs = true; }
+
+const std::vector<Input>& LongInputs() {
+  static const std::vector<Input> inputs = [] {
+    std::vector<Input> all;
+    if (!g_longInputs) return all;
+    for (Shape shape : {Shape::kParagraphs, Shape::kOneParagraph, Shape::kDense}) {
+      all.push_back(Input{"10MB", shape, 10u << 20, Generate(10u << 20, shape)});
+    }
+    return all;
+  }();
+  return inputs;
+}
+
 std::string SampleMarkup() {
   std::ifstream file(TESSELLO_SAMPLE_PATH, std::ios::binary);
   std::ostringstream text;
@@ -121,16 +139,27 @@ const std::vector<Input>& Utf8Inputs() {
   return inputs;
 }
 
+// Takes --long out of the arguments, which the benchmark library would refuse.
+bool TakeLongFlag(int& argc, char** argv) {
+  const auto end = std::remove_if(argv + 1, argv + argc,
+                                  [](const char* arg) { return std::string(arg) == "--long"; });
+  const bool found = end != argv + argc;
+  argc = static_cast<int>(end - argv);
+  return found;
+}
+
 }  // namespace bench
 
 int main(int argc, char** argv) {
+  // --long: the 10 MB documents too.
+  if (bench::TakeLongFlag(argc, argv)) bench::EnableLongInputs();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::QtRuntime qt(argc, argv);
   if (!bench::CheckOursFont() || !bench::CheckPangoFont() || !bench::CheckQtFont()) return 1;
-  for (const auto* inputs : {&bench::Inputs(), &bench::Utf8Inputs()}) {
+  for (const auto* inputs : {&bench::Inputs(), &bench::LongInputs(), &bench::Utf8Inputs()}) {
     for (const bench::Input& input : *inputs) {
-      if (inputs != &bench::Inputs() && !input.mixed) continue;  // named above
+      if (inputs == &bench::Utf8Inputs() && !input.mixed) continue;  // named above
       benchmark::AddCustomContext("bytes/" + bench::TextName(input) + "/" + input.label,
                                   std::to_string(input.doc.ours.size()));
     }

@@ -325,11 +325,13 @@ bool CheckOursFont() {
 }
 
 void RegisterOurs() {
-  for (const Input& input : Inputs()) {
-    benchmark::RegisterBenchmark(Name("layout", "ours", input).c_str(), OursLayout, &input)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(Name("paint", "ours", input).c_str(), OursPaint, &input)
-        ->Unit(benchmark::kMillisecond);
+  for (const auto* inputs : {&Inputs(), &LongInputs()}) {
+    for (const Input& input : *inputs) {
+      benchmark::RegisterBenchmark(Name("layout", "ours", input).c_str(), OursLayout, &input)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(Name("paint", "ours", input).c_str(), OursPaint, &input)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   for (const Input& input : Inputs()) {
     if (input.shape != Shape::kParagraphs || input.size != (1u << 20)) continue;
@@ -359,10 +361,12 @@ void RegisterOursUtf8() {
 
 void RegisterFloor() {
   static const std::vector<int> advances = RegularAdvances();
-  for (const Input& input : Inputs()) {
-    benchmark::RegisterBenchmark(Name("layout", "floor", input).c_str(), FloorLayout, &input,
-                                 &advances)
-        ->Unit(benchmark::kMillisecond);
+  for (const auto* inputs : {&Inputs(), &LongInputs()}) {
+    for (const Input& input : *inputs) {
+      benchmark::RegisterBenchmark(Name("layout", "floor", input).c_str(), FloorLayout, &input,
+                                   &advances)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
 }
 

@@ -55,6 +55,10 @@ void SetResults(benchmark::State& state, const Input& input, int height) {
   state.counters["height"] = height;
 }
 
+// PANGO_PIXELS_FLOOR and PANGO_PIXELS_CEIL without their cast to int.
+int FloorPixels(std::int64_t units) { return static_cast<int>(units >> 10); }
+int CeilPixels(std::int64_t units) { return static_cast<int>((units + 1023) >> 10); }
+
 // Draws laid-out lines into the tile image: a line that reaches into the
 // next tile is drawn again there, once the tile image stands for that tile.
 // Layouts are stacked down the column, each `top` Pango units from the text's top.
@@ -62,13 +66,13 @@ class TilePainter {
  public:
   explicit TilePainter(cairo_t* cr) : m_cr(cr) {}
 
-  void Paint(PangoLayout* layout, int top) {
+  void Paint(PangoLayout* layout, std::int64_t top) {
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     do {
       PangoRectangle logical;
       pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-      const int lineTop = PANGO_PIXELS_FLOOR(top + logical.y);
-      const int bottom = PANGO_PIXELS_CEIL(top + logical.y + logical.height);
+      const int lineTop = FloorPixels(top + logical.y);
+      const int bottom = CeilPixels(top + logical.y + logical.height);
       const double x = pango_units_to_double(logical.x);
       const double baseline = pango_units_to_double(top + pango_layout_iter_get_baseline(iter));
       PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
@@ -122,15 +126,16 @@ struct Layouts {
   Layouts(const Layouts&) = delete;
   Layouts& operator=(const Layouts&) = delete;
 
-  int PixelHeight() const { return PANGO_PIXELS_CEIL(bottom); }
+  int PixelHeight() const { return CeilPixels(bottom); }
   void Paint(cairo_t* cr) const {
     TilePainter tiles(cr);
     for (std::size_t i = 0; i < layouts.size(); ++i) tiles.Paint(layouts[i], tops[i]);
   }
 
   std::vector<PangoLayout*> layouts;
-  std::vector<int> tops;  // Pango units
-  int bottom = 0;
+  // Pango units, in 64 bits: 10 MB of text is taller than 2^31 of them.
+  std::vector<std::int64_t> tops;
+  std::int64_t bottom = 0;
 };
 
 // What one benchmark lays out: the whole markup, or its paragraphs.
@@ -202,13 +207,15 @@ bool CheckPangoFont() {
 }
 
 void RegisterPango() {
-  for (const auto* inputs : {&Inputs(), &Utf8Inputs()}) {
+  for (const auto* inputs : {&Inputs(), &LongInputs(), &Utf8Inputs()}) {
     for (const Input& input : *inputs) {
-      if (inputs != &Inputs() && !input.mixed) continue;  // the same text as in Inputs()
-      // One paragraph is one layout either way.
+      if (inputs == &Utf8Inputs() && !input.mixed) continue;  // the same text as in Inputs()
+      // One paragraph is one layout either way. One layout of 10 MB takes Pango
+      // minutes a repetition, so there only the layout per paragraph is measured.
       const bool split = input.shape != Shape::kOneParagraph;
+      const bool whole = inputs != &LongInputs();
       for (const bool perParagraph : {false, true}) {
-        if (perParagraph && !split) continue;
+        if ((perParagraph && !split) || (!perParagraph && !whole)) continue;
         const char* engine = perParagraph ? "pango-per-para" : "pango";
         benchmark::RegisterBenchmark(Name("layout", engine, input).c_str(), PangoLayoutOnly, &input,
                                      perParagraph)

@@ -130,9 +130,9 @@ bool CheckQtFont() {
 }
 
 void RegisterQt() {
-  for (const auto* inputs : {&Inputs(), &Utf8Inputs()}) {
+  for (const auto* inputs : {&Inputs(), &LongInputs(), &Utf8Inputs()}) {
     for (const Input& input : *inputs) {
-      if (inputs != &Inputs() && !input.mixed) continue;  // the same text as in Inputs()
+      if (inputs == &Utf8Inputs() && !input.mixed) continue;  // the same text as in Inputs()
       benchmark::RegisterBenchmark(Name("layout", "qt", input).c_str(), QtLayoutOnly, &input)
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(Name("paint", "qt", input).c_str(), QtPaint, &input)

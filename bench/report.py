@@ -14,7 +14,7 @@ import os
 import statistics
 
 SHAPES = ["paragraphs", "one-paragraph", "dense"]
-SIZES = ["1KB", "10KB", "100KB", "1MB"]
+SIZES = ["1KB", "10KB", "100KB", "1MB", "10MB"]  # 10 MB with --long
 MIXED = "mixed-paragraphs"
 MIXED_SIZES = ["10KB", "1MB"]
 STAGES = [("layout", "layout"), ("paint", "layout+paint")]
