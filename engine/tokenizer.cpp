@@ -48,9 +48,11 @@ struct FontStack {
 // styles, so a new run's style is mostly one of these.
 class StyleCache {
  public:
+  // Newest first: text mostly returns to a style it left a tag or two ago.
+  // No style is kept twice, so the order decides only how soon it is found.
   SharedStyle For(const CTextStyle& style) {
-    for (const SharedStyle& known : m_recent) {
-      if (*known == style) return known;
+    for (auto known = m_recent.rbegin(); known != m_recent.rend(); ++known) {
+      if (**known == style) return *known;
     }
     if (m_recent.size() == kKept) m_recent.erase(m_recent.begin());
     m_recent.emplace_back(style);
