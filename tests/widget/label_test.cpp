@@ -909,7 +909,9 @@ TEST(LabelLayoutProperties, JustifyRightYalignTopAndOneEllipsizedLinePaintWhereT
   for (int shot = 0; shot < 6; ++shot) {
     ASSERT_GT(at(shot, 0), 0) << "shot " << shot << " has no ink";
     EXPECT_EQ(at(shot, 5), 400);
-    if (shot != 4) EXPECT_EQ(at(shot, 6), 120) << "shot " << shot;
+    if (shot != 4) {
+      EXPECT_EQ(at(shot, 6), 120) << "shot " << shot;
+    }
   }
   const int width = at(0, 3) - at(0, 1);
   // Left and centred by default; RIGHT ends the text at the right margin.
