@@ -37,7 +37,7 @@ UTF8_WITHIN = 1.2                        # ASCII in UTF-8 against Windows-1252, 
 
 def load_benchmarks(paths):
     """name -> {"seconds": median real time per iteration over every repetition of
-    every run, "cv": their spread, "entry": the repetition at the median}"""
+    every run, "cv": their relative spread, "entry": the repetition at the median}"""
     context, runs = {}, {}
     for path in paths:
         with open(path) as f:
@@ -56,7 +56,10 @@ def load_benchmarks(paths):
         samples.sort(key=lambda s: s[0])
         times = [s[0] for s in samples]
         seconds, entry = statistics.median(times), samples[len(samples) // 2][1]
-        cv = statistics.stdev(times) / statistics.mean(times) if len(times) > 1 else None
+        # The median absolute deviation over the median: a spread that a few
+        # repetitions slowed by other work on a shared machine do not swamp.
+        middle = statistics.median(times)
+        cv = statistics.median(abs(t - middle) for t in times) / middle if len(times) > 1 else None
         results[name] = {"seconds": seconds, "cv": cv, "entry": entry}
     return context, results
 
@@ -385,7 +388,8 @@ def main():
                      reverse=True)
     if spreads:
         print()
-        print("spread (coefficient of variation) over repetitions: median %.0f%%, largest %s"
+        print("spread (median absolute deviation over the median) of the repetitions: median %.0f%%, "
+              "largest %s"
               % (spreads[len(spreads) // 2][0] * 100,
                  ", ".join("%s %.0f%%" % (name, cv * 100) for cv, name in spreads[:3])))
     if args.markdown:
