@@ -353,7 +353,8 @@ def main():
         ("Layout and layout+paint, ours against Pango (one layout for the text, and one per "
          "paragraph: \"vs pango\" takes the better), Qt 6 and a greedy wrap of the plain text over "
          "one advance table (the floor); layout+paint draws into reused 400 x 32000 ARGB32 tiles. "
-         "The mixed-script text is ours in the UTF-8 code page.", report.engines_table()),
+         "The mixed-script text is ours in the UTF-8 code page; height o/p/q is the text's height "
+         "in pixels in ours, Pango and Qt.", report.engines_table()),
         ("Painting alone (our layout+paint less our layout) against cairo_show_glyphs of the "
          "same glyphs at the same places:", report.glyphs_table()),
         ("Growth, time for 1 MB over time for 100 KB:", report.growth_table()),
@@ -382,6 +383,8 @@ def main():
             continue
         print()
         print(title)
+        if args.markdown:
+            print()  # a Markdown table begins a block of its own
         for line in lines:
             print(line)
     spreads = sorted(((r["cv"], name) for name, r in results.items() if r["cv"] is not None),
