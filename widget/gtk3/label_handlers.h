@@ -1,6 +1,7 @@
 // gtk3 glue (GTK 3 over the core): TesselloLabel's GtkWidget handlers, each
 // group in a file of its own (label_size, label_draw, label_pointer,
-// label_keyboard, label_tooltip, label_menu); label_class.cpp installs them.
+// label_keyboard, label_menu; the tooltip's is widget/gobject's);
+// label_class.cpp installs them.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -34,17 +35,7 @@ gboolean LabelFocus(GtkWidget* widget, GtkDirectionType direction);
 gboolean LabelFocusIn(GtkWidget* widget, GdkEventFocus* event);
 gboolean LabelFocusOut(GtkWidget* widget, GdkEventFocus* event);
 
-// label_tooltip.cpp
-gboolean LabelQueryTooltip(GtkWidget* widget, gint x, gint y, gboolean keyboard,
-                           GtkTooltip* tooltip);
-
 // label_menu.cpp: the menu key and Shift+F10.
 gboolean LabelPopupMenu(GtkWidget* widget);
-
-// label_properties.cpp: the GtkLabel properties, installed from id `firstId`
-// on; Set and Get answer false for an id that is none of theirs.
-void InstallLayoutProperties(GObjectClass* object_class, guint firstId);
-bool SetLayoutProperty(GObject* object, guint id, const GValue* value);
-bool GetLayoutProperty(GObject* object, guint id, GValue* value);
 
 }  // namespace tessello_widget

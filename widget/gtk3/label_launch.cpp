@@ -1,13 +1,11 @@
-// gtk3 glue (GTK 3 over the control's launcher): the default answer to
-// "activate-link" opens the target, and a message dialog says why it cannot.
+// gtk3 glue (GTK 3 over the control's launcher): when the default answer
+// to "activate-link" (widget/gobject/label_launch.cpp) cannot open a link,
+// a message dialog says why.
 #include "control/launcher.h"
-#include "control/markup_static.h"
 #include "platform/draw/text_codec.h"
-#include "widget/gtk3/label_state.h"
+#include "widget/gobject/label_glue.h"
 
 namespace tessello_widget {
-
-namespace {
 
 void ShowLinkError(GtkWidget* widget, UINT code) {
   GtkWidget* top = gtk_widget_get_toplevel(widget);
@@ -21,15 +19,6 @@ void ShowLinkError(GtkWidget* widget, UINT code) {
                                              "%s", text.c_str());
   g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
   gtk_widget_show(dialog);
-}
-
-}  // namespace
-
-gboolean DefaultActivateLink(TesselloLabel* label, const gchar* uri) {
-  const CString target(TextFromUtf8(uri ? uri : ""));
-  const UINT result = CMarkupStatic::OpenLink(target, SW_SHOW);
-  if (result <= 32) ShowLinkError(GTK_WIDGET(label), result);
-  return TRUE;
 }
 
 }  // namespace tessello_widget

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "widget/core/label_core.h"
+#include "widget/gobject/label_glue.h"
 
 namespace tessello_widget {
 
@@ -58,8 +59,6 @@ void UpdateAbilities(GtkWidget* widget);
 void QueueDrawRect(GtkWidget* widget, const RECT& rect);
 // Emits "activate-link" for a link of the label.
 void ActivateLink(TesselloLabel* label, int link);
-// The class handler of "activate-link": the launcher, and its message on failure.
-gboolean DefaultActivateLink(TesselloLabel* label, const gchar* uri);
 // The hand pointer over a link, kept until the window exists.
 void SetPointerCursor(GtkWidget* widget, bool pointer);
 // The label follows the resolution of a screen (null: none).

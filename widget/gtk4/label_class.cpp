@@ -172,7 +172,7 @@ static void tessello_label_class_init(TesselloLabelClass* klass) {
   tessello_widget::InstallDrawHandlers(widget_class);
   tessello_widget::InstallInputHandlers(widget_class);
   tessello_widget::InstallMenuActions(widget_class);
-  tessello_widget::InstallTooltipHandler(widget_class);
+  widget_class->query_tooltip = tessello_widget::LabelQueryTooltip;
   klass->activate_link = tessello_widget::DefaultActivateLink;
   InstallProperties(object_class);
 

@@ -1,13 +1,11 @@
-// gtk4 glue (GTK 4 over the control's launcher): the default answer to
-// "activate-link" opens the target, and a message dialog says why it cannot.
+// gtk4 glue (GTK 4 over the control's launcher): when the default answer
+// to "activate-link" (widget/gobject/label_launch.cpp) cannot open a link,
+// a message dialog says why.
 #include "control/launcher.h"
-#include "control/markup_static.h"
 #include "platform/draw/text_codec.h"
-#include "widget/gtk4/label_state.h"
+#include "widget/gobject/label_glue.h"
 
 namespace tessello_widget {
-
-namespace {
 
 // GtkMessageDialog is what Debian 12's GTK 4.8 has; 4.10 deprecates it for
 // GtkAlertDialog.
@@ -24,15 +22,6 @@ void ShowLinkError(GtkWidget* widget, UINT code) {
   G_GNUC_END_IGNORE_DEPRECATIONS
   g_signal_connect(dialog, "response", G_CALLBACK(gtk_window_destroy), nullptr);
   gtk_window_present(GTK_WINDOW(dialog));
-}
-
-}  // namespace
-
-gboolean DefaultActivateLink(TesselloLabel* label, const gchar* uri) {
-  const CString target(TextFromUtf8(uri ? uri : ""));
-  const UINT result = CMarkupStatic::OpenLink(target, SW_SHOW);
-  if (result <= 32) ShowLinkError(GTK_WIDGET(label), result);
-  return TRUE;
 }
 
 }  // namespace tessello_widget

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "widget/core/label_core.h"
+#include "widget/gobject/label_glue.h"
 
 namespace tessello_widget {
 
@@ -58,8 +59,6 @@ COLORREF ColourRef(const GdkRGBA& colour);
 void UpdateAbilities(GtkWidget* widget);
 // Emits "activate-link" for a link of the label.
 void ActivateLink(TesselloLabel* label, int link);
-// The class handler of "activate-link": the launcher, and its message on failure.
-gboolean DefaultActivateLink(TesselloLabel* label, const gchar* uri);
 
 // label_size.cpp: measure, allocation, the resolution of the settings.
 void InstallSizeHandlers(GtkWidgetClass* widget_class);
@@ -81,11 +80,6 @@ void InstallMenuActions(GtkWidgetClass* widget_class);
 void PopupMenu(GtkWidget* widget, int link, const RECT& anchor);
 void DropMenu(GtkWidget* widget);
 void PresentMenu(GtkWidget* widget);
-// label_properties.cpp: the GtkLabel properties, installed from id
-// `firstId` on; Set and Get answer false for an id that is none of theirs.
-void InstallLayoutProperties(GObjectClass* object_class, guint firstId);
-bool SetLayoutProperty(GObject* object, guint id, const GValue* value);
-bool GetLayoutProperty(GObject* object, guint id, GValue* value);
 // label_selection.cpp: a selectable label's selection by pointer and keys.
 // Each answers false when the label is not selectable or the event is
 // none of its business.
@@ -94,8 +88,6 @@ bool SelectionPress(GtkWidget* widget, int presses, int x, int y, int link);
 void SelectionDrag(GtkWidget* widget, int x, int y);
 void SelectionRelease(GtkWidget* widget);
 bool SelectionKeyPress(GtkWidget* widget, guint keyval, GdkModifierType modifiers);
-// label_tooltip.cpp
-void InstallTooltipHandler(GtkWidgetClass* widget_class);
 // label_accessible.cpp: what assistive technology is told of the text and
 // the framed link.
 void UpdateAccessible(GtkWidget* widget);

@@ -1,13 +1,16 @@
-// gtk3 glue (GTK 3 over the core; what a tip says and where is the core's):
-// the tooltips through GtkTooltip: a link's target, or the whole text of an
-// ellipsized label.
+// gobject glue (GTK 3 and GTK 4 alike over the core, which says what a tip
+// says and where; no toolkit-version-specific API here): the tooltips
+// through GtkTooltip: a link's target, or the whole text of an ellipsized
+// label.
 #include "widget/core/link_tooltip.h"
-#include "widget/gtk3/label_handlers.h"
-#include "widget/gtk3/label_state.h"
+
+// The toolkit's own, from the include path of the library being built.
+#include "label_state.h"
+#include "widget/gobject/label_glue.h"
 
 namespace tessello_widget {
 
-gboolean LabelQueryTooltip(GtkWidget* widget, gint x, gint y, gboolean keyboard,
+gboolean LabelQueryTooltip(GtkWidget* widget, int x, int y, gboolean keyboard,
                            GtkTooltip* tooltip) {
   LabelState* state = StateOf(widget);
   LinkTooltip tip;

@@ -1,11 +1,13 @@
-// gtk3 glue (GTK 3 over the core's label options): the properties a GtkLabel
+// gobject glue (GObject over the core's label options, for GTK 3 and GTK 4
+// alike; no toolkit-version-specific API here): the properties a GtkLabel
 // user sets on every label, with GtkLabel's names and types: justify,
 // xalign, yalign, wrap, lines, ellipsize, width-chars, max-width-chars and
 // selectable; their C getters and setters, and their GParamSpecs.
 #include <cmath>
 
-#include "widget/gtk3/label_handlers.h"
-#include "widget/gtk3/label_state.h"
+// The toolkit's own, from the include path of the library being built.
+#include "label_state.h"
+#include "widget/gobject/label_glue.h"
 
 using tessello_widget::Justify;
 using tessello_widget::LabelOptions;

@@ -1,0 +1,34 @@
+// gobject glue (GObject, GLib and the GTK API that GTK 3 and GTK 4 have
+// alike, over the core): what TesselloLabel's two libraries share, one
+// source compiled into each. These files include their toolkit's own
+// "label_state.h" from the library's include path, and must not call
+// toolkit-version-specific API; what differs is a function each toolkit's
+// glue defines, declared at the end. Not part of the public API.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <tessello/tessello.h>
+
+#include "platform/core/wintypes.h"
+
+namespace tessello_widget {
+
+// label_properties.cpp: the GtkLabel properties, installed from id
+// `firstId` on; Set and Get answer false for an id that is none of theirs.
+void InstallLayoutProperties(GObjectClass* object_class, guint firstId);
+bool SetLayoutProperty(GObject* object, guint id, const GValue* value);
+bool GetLayoutProperty(GObject* object, guint id, GValue* value);
+
+// label_tooltip.cpp: the "query-tooltip" handler: a link's target, or the
+// whole text of an ellipsized label.
+gboolean LabelQueryTooltip(GtkWidget* widget, int x, int y, gboolean keyboard, GtkTooltip* tooltip);
+
+// label_launch.cpp: the class handler of "activate-link": the launcher, and
+// its message on failure.
+gboolean DefaultActivateLink(TesselloLabel* label, const gchar* uri);
+
+// Each toolkit's own: the message that a link's target could not be
+// opened, for the launcher's error `code`.
+void ShowLinkError(GtkWidget* widget, UINT code);
+
+}  // namespace tessello_widget
