@@ -23,12 +23,28 @@ bool GetLayoutProperty(GObject* object, guint id, GValue* value);
 // whole text of an ellipsized label.
 gboolean LabelQueryTooltip(GtkWidget* widget, int x, int y, gboolean keyboard, GtkTooltip* tooltip);
 
+// label_object.cpp: the class's properties (the layout ones too), its
+// "activate-link" signal and CSS name; and the signal's emission for a
+// link of the label.
+void InstallLabelClass(TesselloLabelClass* klass);
+void ActivateLink(TesselloLabel* label, int link);
+
 // label_launch.cpp: the class handler of "activate-link": the launcher, and
 // its message on failure.
 gboolean DefaultActivateLink(TesselloLabel* label, const gchar* uri);
 
-// Each toolkit's own: the message that a link's target could not be
-// opened, for the launcher's error `code`.
+// Each toolkit's own, from here on.
+// The message that a link's target could not be opened, for the
+// launcher's error `code`.
 void ShowLinkError(GtkWidget* widget, UINT code);
+// Links and a selectable label take the focus; links and an ellipsis give
+// tooltips.
+void UpdateAbilities(GtkWidget* widget);
+// Repaints the hovered link, whose look a hover property gives.
+void RedrawHoveredLink(TesselloLabel* label);
+// Around new markup: what goes with the old text, and what the new one
+// tells (`oldLength`: the old text's length).
+void MarkupReplacing(GtkWidget* widget);
+void MarkupReplaced(GtkWidget* widget, int oldLength);
 
 }  // namespace tessello_widget

@@ -52,13 +52,8 @@ LabelState* StateOf(GtkWidget* widget);
 // The class TesselloLabel derives from, for chaining up.
 GtkWidgetClass* ParentClass();
 
-// Whether the label takes the focus and has tooltips, as its links and
-// properties say.
-void UpdateAbilities(GtkWidget* widget);
 // Repaints a rectangle of the widget.
 void QueueDrawRect(GtkWidget* widget, const RECT& rect);
-// Emits "activate-link" for a link of the label.
-void ActivateLink(TesselloLabel* label, int link);
 // The hand pointer over a link, kept until the window exists.
 void SetPointerCursor(GtkWidget* widget, bool pointer);
 // The label follows the resolution of a screen (null: none).

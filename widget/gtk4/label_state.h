@@ -54,11 +54,6 @@ GtkWidgetClass* ParentClass();
 
 // Cairo's colour as the painter's; COLORREF has no alpha, so it is dropped.
 COLORREF ColourRef(const GdkRGBA& colour);
-// Links and a selectable label take the focus; links and an ellipsis
-// give tooltips.
-void UpdateAbilities(GtkWidget* widget);
-// Emits "activate-link" for a link of the label.
-void ActivateLink(TesselloLabel* label, int link);
 
 // label_size.cpp: measure, allocation, the resolution of the settings.
 void InstallSizeHandlers(GtkWidgetClass* widget_class);
