@@ -9,7 +9,11 @@
 #include <gtk/gtk.h>
 #include <tessello/tessello.h>
 
+#include <string>
+
 #include "platform/core/wintypes.h"
+#include "widget/core/caret_move.h"
+#include "widget/core/text_bounds.h"
 
 namespace tessello_widget {
 
@@ -28,6 +32,13 @@ gboolean LabelQueryTooltip(GtkWidget* widget, int x, int y, gboolean keyboard, G
 // link of the label.
 void InstallLabelClass(TesselloLabelClass* klass);
 void ActivateLink(TesselloLabel* label, int link);
+
+// word_part.cpp: what a character is to words (see text_bounds.h), by
+// GLib's Unicode data.
+WordPart WordPartOf(const std::u32string& plain, int offset);
+
+// caret_keys.cpp: the caret move a key asks for; false for any other key.
+bool MoveOfKey(guint keyval, CaretMove* move);
 
 // label_launch.cpp: the class handler of "activate-link": the launcher, and
 // its message on failure.

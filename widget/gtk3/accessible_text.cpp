@@ -21,20 +21,6 @@ gunichar CharAt(const std::u32string& plain, int offset) {
   return plain[static_cast<size_t>(offset)];
 }
 
-}  // namespace
-
-// Characters of the ideographic line-breaking class (CJK ideographs, most
-// kana, pictographs such as emoji) are words by themselves, as in Chinese
-// and Japanese text words meet with no blank between them.
-WordPart WordPartOf(const std::u32string& plain, int offset) {
-  const gunichar ch = CharAt(plain, offset);
-  if (g_unichar_break_type(ch) == G_UNICODE_BREAK_IDEOGRAPHIC) return WordPart::Alone;
-  // Marks (an accent, a vowel sign of an Indic script) stay in their word.
-  return g_unichar_isalnum(ch) || g_unichar_ismark(ch) ? WordPart::Joined : WordPart::None;
-}
-
-namespace {
-
 using Characters = std::u32string;
 
 // ---- AtkText

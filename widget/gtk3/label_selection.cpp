@@ -48,45 +48,6 @@ void CopySelection(GtkWidget* widget) {
   gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<gint>(text.size()));
 }
 
-// Where a key moves the selection's cursor: a cluster left or right, the
-// painted line's start or end, the line above or below at the same x.
-bool MovedCursor(LabelState* state, guint key, int cursor, int* moved) {
-  const ClusterMap& clusters = state->Clusters();
-  switch (key) {
-    case GDK_KEY_Left:
-    case GDK_KEY_KP_Left:
-      *moved = clusters.Previous(cursor);
-      return true;
-    case GDK_KEY_Right:
-    case GDK_KEY_KP_Right:
-      *moved = clusters.Next(cursor);
-      return true;
-    case GDK_KEY_Home:
-    case GDK_KEY_KP_Home:
-    case GDK_KEY_End:
-    case GDK_KEY_KP_End: {
-      int start = 0, end = 0;
-      UnitAt(state->Text().Characters(), clusters, WordPartOf, state->LineStarts(),
-             Granularity::kLine, cursor, &start, &end);
-      *moved = key == GDK_KEY_Home || key == GDK_KEY_KP_Home ? start : end;
-      return true;
-    }
-    case GDK_KEY_Up:
-    case GDK_KEY_KP_Up:
-    case GDK_KEY_Down:
-    case GDK_KEY_KP_Down: {
-      RECT box;
-      if (!state->CharacterBox(std::min(cursor, state->Text().Length() - 1), &box)) return false;
-      const bool up = key == GDK_KEY_Up || key == GDK_KEY_KP_Up;
-      const int x = cursor < state->Text().Length() ? box.left : box.right;
-      *moved = state->CaretAtPoint(x, up ? box.top - 2 : box.bottom + 1);
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 void SetSelection(GtkWidget* widget, Selection selection) {
@@ -174,9 +135,10 @@ bool SelectionKeyPress(GtkWidget* widget, GdkEventKey* event) {
     OfferPrimary(widget);
     return true;
   }
+  CaretMove move;
   int moved = 0;
-  if (modifiers == GDK_SHIFT_MASK &&
-      MovedCursor(state, event->keyval, state->m_selection.cursor, &moved)) {
+  if (modifiers == GDK_SHIFT_MASK && MoveOfKey(event->keyval, &move) &&
+      MoveCaret(*state, WordPartOf, move, state->m_selection.cursor, &moved)) {
     SetSelection(widget, Selection{state->m_selection.anchor, moved});
     OfferPrimary(widget);
     return true;

@@ -75,8 +75,6 @@ bool SelectionKeyPress(GtkWidget* widget, GdkEventKey* event);
 void SelectionFocusIn(GtkWidget* widget);
 // label_draw.cpp: the theme's colours of selected text.
 LabelCore::SelectionColours SelectedColours(GtkWidget* widget);
-// accessible_text.cpp: what a character is to words (see text_bounds.h).
-WordPart WordPartOf(const std::u32string& plain, int offset);
 // Sets the selection, repaints what changed and tells the accessible.
 void SetSelection(GtkWidget* widget, Selection selection);
 

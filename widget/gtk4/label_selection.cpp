@@ -10,16 +10,6 @@ namespace tessello_widget {
 
 namespace {
 
-// Marks (an accent, a vowel sign) stay in their word; ideographs and emoji
-// are words by themselves, as Chinese and Japanese put no blank between
-// words.
-WordPart WordPartOf(const std::u32string& plain, int offset) {
-  if (offset < 0 || offset >= static_cast<int>(plain.size())) return WordPart::None;
-  const gunichar ch = plain[static_cast<size_t>(offset)];
-  if (g_unichar_break_type(ch) == G_UNICODE_BREAK_IDEOGRAPHIC) return WordPart::Alone;
-  return g_unichar_isalnum(ch) || g_unichar_ismark(ch) ? WordPart::Joined : WordPart::None;
-}
-
 Granularity GranularityOf(int presses) {
   if (presses == 2) return Granularity::kWord;
   if (presses >= 3) return Granularity::kLine;
@@ -43,38 +33,6 @@ void SetSelection(GtkWidget* widget, Selection selection) {
   if (old.anchor == selection.anchor && old.cursor == selection.cursor) return;
   state->m_selection = selection;
   gtk_widget_queue_draw(widget);
-}
-
-// The caret move a key asks for; false for any other key.
-bool MoveOfKey(guint keyval, CaretMove* move) {
-  switch (keyval) {
-    case GDK_KEY_Left:
-    case GDK_KEY_KP_Left:
-      *move = CaretMove::kPreviousCluster;
-      return true;
-    case GDK_KEY_Right:
-    case GDK_KEY_KP_Right:
-      *move = CaretMove::kNextCluster;
-      return true;
-    case GDK_KEY_Home:
-    case GDK_KEY_KP_Home:
-      *move = CaretMove::kLineStart;
-      return true;
-    case GDK_KEY_End:
-    case GDK_KEY_KP_End:
-      *move = CaretMove::kLineEnd;
-      return true;
-    case GDK_KEY_Up:
-    case GDK_KEY_KP_Up:
-      *move = CaretMove::kLineAbove;
-      return true;
-    case GDK_KEY_Down:
-    case GDK_KEY_KP_Down:
-      *move = CaretMove::kLineBelow;
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
