@@ -10,16 +10,9 @@
 #include <string.h>
 #include <tessello/tessello.h>
 
-static gboolean g_handled = FALSE;
-static gboolean g_quit_after_draw = FALSE;
+#include "label_app_links.h"
 
-static gboolean on_activate_link(TesselloLabel* label, const char* uri, gpointer data) {
-  (void)label;
-  (void)data;
-  printf("activate-link %s\n", uri);
-  fflush(stdout);
-  return g_handled;
-}
+static gboolean g_quit_after_draw = FALSE;
 
 static gboolean quit_soon(gpointer data) {
   (void)data;
@@ -52,7 +45,7 @@ static GtkJustification justification(const char* name) {
 }
 
 int main(int argc, char** argv) {
-  const char* markup = "Hello, <b>world</b>! See <a href=\"http://example.com/\">example.com</a>.";
+  const char* markup = LABEL_APP_MARKUP;
   const char* title = "Tessello Widget Test";
   int width = 400;
   int height = -1;

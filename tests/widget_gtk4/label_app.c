@@ -13,15 +13,7 @@
 #include <string.h>
 #include <tessello/tessello.h>
 
-static gboolean g_handled = FALSE;
-
-static gboolean on_activate_link(TesselloLabel* label, const char* uri, gpointer data) {
-  (void)label;
-  (void)data;
-  printf("activate-link %s\n", uri);
-  fflush(stdout);
-  return g_handled;
-}
+#include "../widget/label_app_links.h"
 
 /* The first frame after the label got a size has been painted. */
 static gboolean tick(GtkWidget* widget, GdkFrameClock* clock, gpointer data) {
@@ -40,7 +32,7 @@ static void on_close(GtkWindow* window, gpointer data) {
 }
 
 int main(int argc, char** argv) {
-  const char* markup = "Hello, <b>world</b>! See <a href=\"http://example.com/\">example.com</a>.";
+  const char* markup = LABEL_APP_MARKUP;
   const char* title = "Tessello GTK 4 Test";
   int width = 400, height = 120;
   gboolean check = FALSE, selectable = FALSE, scrolled = FALSE, button = FALSE;
