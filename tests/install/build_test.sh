@@ -11,15 +11,8 @@ cmake=$1
 source=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/readme.sh"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessello-build.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$here/installed.sh"
+make_work build
 
 block=$(readme_block "$source/README.md" "plain build") || {
   echo "FAIL: the README has no 'plain build' block" >&2
@@ -65,8 +58,4 @@ fi
 "$cmake" -S "$checkout" -B "$work/off" -DTESSELLO_TESTS=ON "$no_gtest" >"$work/on.log" 2>&1 &&
   fail "TESSELLO_TESTS=ON configures without GoogleTest"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "the README's configure command and TESSELLO_TESTS hold"
+finish "the README's configure command and TESSELLO_TESTS hold"

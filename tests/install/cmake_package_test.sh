@@ -9,22 +9,8 @@ set -uo pipefail
 cmake=$1
 build=$2
 source=$3
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessello-package.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-prefix=$work/prefix
-if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
-  cat "$work/install.log" >&2
-  echo "FAIL: cmake --install failed" >&2
-  exit 1
-fi
+. "$source/tests/install/installed.sh"
+install_build "$cmake" "$build"
 
 # A PATH of every program of the system's but pkg-config.
 bin=$work/bin
@@ -72,8 +58,4 @@ else
     fail "the message does not name what is missing: $(grep -A3 'Tessello' "$work/missing.log" | head -5)"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "find_package(Tessello) works without pkg-config"
+finish "find_package(Tessello) works without pkg-config"

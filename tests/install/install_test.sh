@@ -9,18 +9,11 @@ build=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source=$(cd "$here/../.." && pwd)
 . "$here/readme.sh"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessello-install.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+. "$here/installed.sh"
+make_work install
 export HOME=$work/home
 mkdir -p "$HOME"
 prefix=$HOME/.local
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 block=$(readme_block "$source/README.md" install) || {
   echo "FAIL: the README has no install block" >&2
@@ -72,8 +65,4 @@ for size in 32 16; do
   [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is '${got:-no PNG}'"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "installed files are complete"
+finish "installed files are complete"

@@ -1,13 +1,20 @@
 # shellcheck shell=bash
-# For the tests of installed files: the build installed into a temporary
-# prefix, and failures counted so that one run reports every wrong file.
+# For the tests of installed files and builds: a temporary folder, the build
+# installed into a prefix there, and failures counted so that one run
+# reports every wrong file.
+
+# Makes a new temporary folder tessello-$1.* and sets $work to it, removed
+# on exit.
+make_work() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/tessello-$1.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+}
 
 # Installs the build $2 with the CMake $1 into a new temporary folder and
 # sets $work (removed on exit) and $prefix; exits when the install fails.
 install_build() {
   local cmake=$1 build=$2
-  work=$(mktemp -d "${TMPDIR:-/tmp}/tessello-installed.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
+  make_work installed
   prefix=$work/prefix
   if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
     cat "$work/install.log" >&2
