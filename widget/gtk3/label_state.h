@@ -11,6 +11,7 @@
 
 #include "widget/core/label_core.h"
 #include "widget/gobject/label_glue.h"
+#include "widget/gobject/label_state_common.h"
 
 namespace tessello_widget {
 
@@ -19,29 +20,18 @@ constexpr GdkRGBA kDefaultHoverColour{GetRValue(kLinkHoverColour) / 255.0,
                                       GetGValue(kLinkHoverColour) / 255.0,
                                       GetBValue(kLinkHoverColour) / 255.0, 1.0};
 
-class LabelState : public LabelCore {
+class LabelState : public CommonLabelState {
  public:
-  explicit LabelState(TesselloLabel* owner) : m_owner(owner) {}
+  explicit LabelState(TesselloLabel* owner) : CommonLabelState(owner, kDefaultHoverColour) {}
 
-  TesselloLabel* m_owner;
-  std::string m_plainUtf8;  // the text get_text hands out, kept with the markup
-  GdkRGBA m_hoverColour = kDefaultHoverColour;
-  gboolean m_hoverUnderline = TRUE;
-  bool m_pointerCursor = false;
-  GtkWidget* m_menu = nullptr;
-  std::string m_menuCopy;             // what the menu's item puts on the clipboard
   AtkObject* m_accessible = nullptr;  // weak; set while the accessible lives
   GdkScreen* m_screen = nullptr;      // whose resolution we follow
   gulong m_resolutionHandler = 0;
-  bool m_selectable = false;
-  // A press that may become a selecting drag: where it was, the unit it
-  // pressed and how (a click, a double or a triple click).
-  bool m_selecting = false;
+  // Of a press that may become a selecting drag: where it was, and whether
+  // it moved far enough to be one.
   bool m_dragged = false;
   bool m_inClick = false;  // focus that a click gives selects nothing by itself
   int m_pressX = 0, m_pressY = 0;
-  int m_pressStart = 0, m_pressEnd = 0;
-  Granularity m_granularity = Granularity::kCharacter;
 
  protected:
   SIZE AllocatedSize() const override;

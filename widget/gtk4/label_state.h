@@ -11,6 +11,7 @@
 
 #include "widget/core/label_core.h"
 #include "widget/gobject/label_glue.h"
+#include "widget/gobject/label_state_common.h"
 
 namespace tessello_widget {
 
@@ -19,29 +20,17 @@ constexpr GdkRGBA kDefaultHoverColour{GetRValue(kLinkHoverColour) / 255.0f,
                                       GetGValue(kLinkHoverColour) / 255.0f,
                                       GetBValue(kLinkHoverColour) / 255.0f, 1.0f};
 
-class LabelState : public LabelCore {
+// m_menu is the context menu's popover, a child of the label.
+class LabelState : public CommonLabelState {
  public:
-  explicit LabelState(TesselloLabel* owner) : m_owner(owner) {}
+  explicit LabelState(TesselloLabel* owner) : CommonLabelState(owner, kDefaultHoverColour) {}
 
-  TesselloLabel* m_owner;
-  std::string m_plainUtf8;  // the text get_text hands out, kept with the markup
-  GdkRGBA m_hoverColour = kDefaultHoverColour;
-  gboolean m_hoverUnderline = TRUE;
-  bool m_pointerCursor = false;
-  GtkWidget* m_menu = nullptr;  // the context menu's popover, a child of the label
   // The adjustments of the scrollable the label is in, whose scrolling and
   // page size change what of it shows.
   struct ScrollWatch {
     GtkAdjustment* adjustment = nullptr;
     gulong handlers[2] = {0, 0};
   } m_scrollWatches[2];
-  std::string m_menuCopy;  // what the menu's item puts on the clipboard
-  bool m_selectable = false;
-  // A press that may become a selecting drag: the unit it pressed and how
-  // (a click, a double or a triple click).
-  bool m_selecting = false;
-  int m_pressStart = 0, m_pressEnd = 0;
-  Granularity m_granularity = Granularity::kCharacter;
 
  protected:
   SIZE AllocatedSize() const override;
