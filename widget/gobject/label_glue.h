@@ -45,6 +45,10 @@ bool MoveOfKey(guint keyval, CaretMove* move);
 gboolean DefaultActivateLink(TesselloLabel* label, const gchar* uri);
 
 // Each toolkit's own, from here on.
+// label_type.cpp's set-up of a new label (its state is made) and of the
+// class: the handlers, dispose and the parts that differ.
+void InitLabel(TesselloLabel* label);
+void InitLabelClass(TesselloLabelClass* klass);
 // The message that a link's target could not be opened, for the
 // launcher's error `code`.
 void ShowLinkError(GtkWidget* widget, UINT code);

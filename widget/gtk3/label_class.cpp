@@ -1,38 +1,15 @@
-// gtk3 glue (GTK 3 over the core): the TesselloLabel GObject: its type and
-// private state, class set-up and what widget/gobject/label_object.cpp asks
-// of a toolkit. The handlers it installs live in the files label_handlers.h
-// names.
+// gtk3 glue (GTK 3 over the core): the TesselloLabel GObject's GTK 3
+// side: its instance and class set-up and what widget/gobject's
+// label_type.cpp and label_object.cpp ask of a toolkit. The handlers it
+// installs live in the files label_handlers.h names.
 #include <tessello/tessello.h>
 
-#include "platform/core/code_page.h"
 #include "widget/gtk3/label_handlers.h"
 #include "widget/gtk3/label_state.h"
 
 using tessello_widget::LabelState;
 
-namespace {
-
-struct TesselloLabelPrivate {
-  LabelState* state;
-};
-
-}  // namespace
-
-// GLib's type macros cast its functions the C way.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-G_DEFINE_TYPE_WITH_PRIVATE(TesselloLabel, tessello_label, GTK_TYPE_WIDGET)
-#pragma GCC diagnostic pop
-
 namespace tessello_widget {
-
-LabelState* StateOf(TesselloLabel* label) {
-  return static_cast<TesselloLabelPrivate*>(tessello_label_get_instance_private(label))->state;
-}
-
-LabelState* StateOf(GtkWidget* widget) { return StateOf(TESSELLO_LABEL(widget)); }
-
-GtkWidgetClass* ParentClass() { return GTK_WIDGET_CLASS(tessello_label_parent_class); }
 
 void UpdateAbilities(GtkWidget* widget) {
   const LabelState* state = StateOf(widget);
@@ -61,21 +38,12 @@ namespace {
 
 using tessello_widget::StateOf;
 
-TesselloLabelPrivate* PrivateOf(TesselloLabel* label) {
-  return static_cast<TesselloLabelPrivate*>(tessello_label_get_instance_private(label));
-}
-
 void LabelDispose(GObject* object) {
   TesselloLabel* label = TESSELLO_LABEL(object);
   LabelState* state = StateOf(label);
   if (state->m_menu) gtk_widget_destroy(state->m_menu);
   tessello_widget::FollowScreen(label, nullptr);
-  G_OBJECT_CLASS(tessello_label_parent_class)->dispose(object);
-}
-
-void LabelFinalize(GObject* object) {
-  delete PrivateOf(TESSELLO_LABEL(object))->state;
-  G_OBJECT_CLASS(tessello_label_parent_class)->finalize(object);
+  G_OBJECT_CLASS(tessello_widget::ParentClass())->dispose(object);
 }
 
 }  // namespace
@@ -108,26 +76,19 @@ void InstallHandlers(GtkWidgetClass* widget_class) {
 }
 
 }  // namespace
-}  // namespace tessello_widget
 
-static void tessello_label_init(TesselloLabel* label) {
-  TesselloLabelPrivate* priv = PrivateOf(label);
-  priv->state = new LabelState(label);
+void InitLabel(TesselloLabel* label) {
   gtk_widget_set_has_window(GTK_WIDGET(label), TRUE);
-  tessello_widget::FollowScreen(label, gtk_widget_get_screen(GTK_WIDGET(label)));
-  priv->state->SetMarkup("");
+  FollowScreen(label, gtk_widget_get_screen(GTK_WIDGET(label)));
+  StateOf(label)->SetMarkup("");
 }
 
-static void tessello_label_class_init(TesselloLabelClass* klass) {
-  GObjectClass* object_class = G_OBJECT_CLASS(klass);
+void InitLabelClass(TesselloLabelClass* klass) {
   GtkWidgetClass* widget_class = GTK_WIDGET_CLASS(klass);
-  // GTK's strings are UTF-8: the label's text is, too.
-  SetProcessCodePage(CP_UTF8);
-  object_class->dispose = LabelDispose;
-  object_class->finalize = LabelFinalize;
-
-  tessello_widget::InstallHandlers(widget_class);
-  tessello_widget::InstallLabelClass(klass);
+  G_OBJECT_CLASS(klass)->dispose = LabelDispose;
+  InstallHandlers(widget_class);
   gtk_widget_class_set_accessible_type(widget_class, tessello_label_accessible_get_type());
   gtk_widget_class_set_accessible_role(widget_class, ATK_ROLE_LABEL);
 }
+
+}  // namespace tessello_widget
