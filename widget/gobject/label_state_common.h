@@ -14,16 +14,21 @@
 
 namespace tessello_widget {
 
+// A new label's hover colour: the painter's own, in the toolkit's channels
+// (GTK 3's are doubles, GTK 4's floats).
+using RgbaChannel = decltype(GdkRGBA::red);
+constexpr GdkRGBA kDefaultHoverColour{static_cast<RgbaChannel>(GetRValue(kLinkHoverColour) / 255.0),
+                                      static_cast<RgbaChannel>(GetGValue(kLinkHoverColour) / 255.0),
+                                      static_cast<RgbaChannel>(GetBValue(kLinkHoverColour) / 255.0),
+                                      1};
+
 class CommonLabelState : public LabelCore {
  public:
-  // `hoverColour`: a new label's, in the toolkit's GdkRGBA (GTK 3's
-  // channels are doubles, GTK 4's floats).
-  CommonLabelState(TesselloLabel* owner, const GdkRGBA& hoverColour)
-      : m_owner(owner), m_hoverColour(hoverColour) {}
+  explicit CommonLabelState(TesselloLabel* owner) : m_owner(owner) {}
 
   TesselloLabel* m_owner;
   std::string m_plainUtf8;  // the text get_text hands out, kept with the markup
-  GdkRGBA m_hoverColour;
+  GdkRGBA m_hoverColour = kDefaultHoverColour;
   gboolean m_hoverUnderline = TRUE;
   bool m_pointerCursor = false;
   GtkWidget* m_menu = nullptr;

@@ -4,25 +4,14 @@
 // Not part of the public API.
 #pragma once
 
-#include <gtk/gtk.h>
-#include <tessello/tessello.h>
-
-#include <string>
-
-#include "widget/core/label_core.h"
 #include "widget/gobject/label_glue.h"
 #include "widget/gobject/label_state_common.h"
 
 namespace tessello_widget {
 
-// A new label's hover colour: the painter's own.
-constexpr GdkRGBA kDefaultHoverColour{GetRValue(kLinkHoverColour) / 255.0,
-                                      GetGValue(kLinkHoverColour) / 255.0,
-                                      GetBValue(kLinkHoverColour) / 255.0, 1.0};
-
 class LabelState : public CommonLabelState {
  public:
-  explicit LabelState(TesselloLabel* owner) : CommonLabelState(owner, kDefaultHoverColour) {}
+  explicit LabelState(TesselloLabel* owner) : CommonLabelState(owner) {}
 
   AtkObject* m_accessible = nullptr;  // weak; set while the accessible lives
   GdkScreen* m_screen = nullptr;      // whose resolution we follow

@@ -4,26 +4,15 @@
 // another. Not part of the public API.
 #pragma once
 
-#include <gtk/gtk.h>
-#include <tessello/tessello.h>
-
-#include <string>
-
-#include "widget/core/label_core.h"
 #include "widget/gobject/label_glue.h"
 #include "widget/gobject/label_state_common.h"
 
 namespace tessello_widget {
 
-// A new label's hover colour: the painter's own.
-constexpr GdkRGBA kDefaultHoverColour{GetRValue(kLinkHoverColour) / 255.0f,
-                                      GetGValue(kLinkHoverColour) / 255.0f,
-                                      GetBValue(kLinkHoverColour) / 255.0f, 1.0f};
-
 // m_menu is the context menu's popover, a child of the label.
 class LabelState : public CommonLabelState {
  public:
-  explicit LabelState(TesselloLabel* owner) : CommonLabelState(owner, kDefaultHoverColour) {}
+  explicit LabelState(TesselloLabel* owner) : CommonLabelState(owner) {}
 
   // The adjustments of the scrollable the label is in, whose scrolling and
   // page size change what of it shows.
