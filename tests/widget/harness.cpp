@@ -287,16 +287,22 @@ int Image::Count(int left, int top, int right, int bottom,
   return count;
 }
 
-Image Paint(GtkWidget* label) {
+namespace {
+
+// The widget drawn into an image of its size; over white when asked, else
+// over nothing (black where the widget draws nothing).
+Image Draw(GtkWidget* widget, bool overWhite) {
   Image image;
-  image.width = gtk_widget_get_allocated_width(label);
-  image.height = gtk_widget_get_allocated_height(label);
+  image.width = gtk_widget_get_allocated_width(widget);
+  image.height = gtk_widget_get_allocated_height(widget);
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
   cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  gtk_widget_draw(label, cr);
+  if (overWhite) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+  }
+  gtk_widget_draw(widget, cr);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -308,6 +314,12 @@ Image Paint(GtkWidget* label) {
   cairo_surface_destroy(surface);
   return image;
 }
+
+}  // namespace
+
+Image Paint(GtkWidget* label) { return Draw(label, true); }
+
+Image PaintWindow(GtkWidget* window) { return Draw(window, false); }
 
 bool IsRed(guint32 rgb) {
   return ((rgb >> 16) & 0xFF) > 180 && ((rgb >> 8) & 0xFF) < 90 && (rgb & 0xFF) < 90;

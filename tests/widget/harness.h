@@ -87,6 +87,8 @@ struct Image {
             const std::function<bool(guint32)>& test) const;
 };
 Image Paint(GtkWidget* label);
+// The whole window painted, so what lies behind the label is the window's.
+Image PaintWindow(GtkWidget* window);
 bool IsRed(guint32 rgb);
 bool IsDark(guint32 rgb);
 

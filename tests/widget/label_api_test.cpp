@@ -368,27 +368,6 @@ bool IsBlue(guint32 rgb) {
   return ((rgb >> 16) & 0xFF) < 90 && ((rgb >> 8) & 0xFF) < 90 && (rgb & 0xFF) > 180;
 }
 
-// The whole window painted, so what lies behind the label is the window's.
-Image PaintWindow(GtkWidget* window) {
-  Image image;
-  image.width = gtk_widget_get_allocated_width(window);
-  image.height = gtk_widget_get_allocated_height(window);
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
-  cairo_t* cr = cairo_create(surface);
-  gtk_widget_draw(window, cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < image.height; ++y) {
-    const auto* row = reinterpret_cast<const guint32*>(data + y * stride);
-    for (int x = 0; x < image.width; ++x) image.pixels.push_back(row[x] & 0xFFFFFF);
-  }
-  cairo_surface_destroy(surface);
-  return image;
-}
-
 std::string Hex(guint32 rgb) {
   char text[8];
   g_snprintf(text, sizeof text, "%06X", rgb);
