@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "control/launcher.h"
 #include "engine/line_breaks.h"
@@ -269,7 +270,7 @@ struct ClusterEdges {
 };
 
 ClusterEdges EdgesOf(CDC* dc, const CTextRun& run) {
-  const std::string& text = run.m_strText.str();
+  const std::string_view text = run.m_strText.View();
   const int size = static_cast<int>(text.size());
   ClusterEdges edges;
   std::vector<int> advances(text.size(), 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "engine/layout_options.h"
 #include "engine/line_breaks.h"
@@ -24,7 +25,7 @@ const CTextRun* RunAt(const CObArray& runs, int index) {
 
 // Line layout gives an empty line a lone blank that comes from no run.
 bool IsPlaceholder(const CTextRun& run) {
-  return run.m_strHref.IsEmpty() && run.m_nAscent == 0 && run.m_strText.str() == " ";
+  return run.m_strHref.IsEmpty() && run.m_nAscent == 0 && run.m_strText.View() == " ";
 }
 
 struct RunList {
@@ -136,7 +137,8 @@ std::vector<Piece> LabelText::MapPieces(const CObArray& runs) const {
   for (int i = 0; i < runs.GetSize(); ++i) {
     const CTextRun& run = *RunAt(runs, i);
     if (IsPlaceholder(run)) continue;
-    const std::string& text = run.m_strText.str();
+    const std::string_view text = run.m_strText.View();
+    const std::string_view href = run.m_strHref.View();
     if (run.m_strText == ellipsis && !ContinuesAt(token, position, run)) {
       pieces[static_cast<size_t>(i)] = Piece{-1, LinkOfHref(pieces, runs, i, token)};
       skipped = true;
@@ -144,10 +146,9 @@ std::vector<Piece> LabelText::MapPieces(const CObArray& runs) const {
     }
     while (token < m_tokens.size()) {
       const Token& candidate = m_tokens[token];
-      const size_t found = skipped && candidate.href == run.m_strHref.str()
-                               ? candidate.text.find(text, position)
-                               : position;
-      if (!text.empty() && found != std::string::npos && candidate.href == run.m_strHref.str() &&
+      const size_t found =
+          skipped && candidate.href == href ? candidate.text.find(text, position) : position;
+      if (!text.empty() && found != std::string::npos && candidate.href == href &&
           candidate.text.compare(found, text.size(), text) == 0) {
         const int byte = PlainByteOf(candidate, static_cast<int>(found));
         pieces[static_cast<size_t>(i)] = Piece{CharacterOf(byte), candidate.link};
@@ -169,8 +170,8 @@ std::vector<Piece> LabelText::MapPieces(const CObArray& runs) const {
 bool LabelText::ContinuesAt(size_t token, size_t position, const CTextRun& run) const {
   if (token >= m_tokens.size()) return false;
   const Token& candidate = m_tokens[token];
-  const std::string& text = run.m_strText.str();
-  return candidate.href == run.m_strHref.str() &&
+  const std::string_view text = run.m_strText.View();
+  return candidate.href == run.m_strHref.View() &&
          candidate.text.compare(position, text.size(), text) == 0;
 }
 
@@ -184,8 +185,9 @@ int LabelText::LinkOfHref(const std::vector<Piece>& pieces, const CObArray& runs
       RunAt(runs, i - 1)->m_nLine == run.m_nLine)
     return pieces[static_cast<size_t>(i - 1)].link;
   // The piece after is not mapped yet: its link is the first with that target from here on.
+  const std::string_view href = run.m_strHref.View();
   for (size_t t = token; t < m_tokens.size(); ++t) {
-    if (m_tokens[t].href == run.m_strHref.str() && m_tokens[t].link >= 0) return m_tokens[t].link;
+    if (m_tokens[t].href == href && m_tokens[t].link >= 0) return m_tokens[t].link;
   }
   return -1;
 }
