@@ -21,6 +21,8 @@
 
 namespace bench {
 
+void RegisterWidget();  // bench_widget.cpp: the label's core, first show and width changes
+
 const std::vector<Input>& Inputs() {
   static const std::vector<Input> inputs = [] {
     struct Size {
@@ -170,6 +172,7 @@ int main(int argc, char** argv) {
   bench::RegisterPango();
   bench::RegisterQt();
   bench::RegisterProcess();
+  bench::RegisterWidget();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

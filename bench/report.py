@@ -251,6 +251,22 @@ class Report:
                                    "%s %s" % (what, fmt_time(t)))])
         return self.table(header, rows, {3})
 
+    def widget_table(self):
+        """The label's core as a toolkit drives it, and the layouts that cost."""
+        header = ["input", "what the label does", "time", "layouts"]
+        rows = []
+        for name, what in [("widget/ours/first-show/1MB",
+                             "first show: height for 400, layout at 400, paint of a 400 x 600 view"),
+                            ("widget/ours/back-to-kept-width/1MB",
+                             "shown again at a width it had (400 and 300 in turn)")]:
+            t = self.seconds(name)
+            if t is None:
+                continue
+            layouts = self.counter(name, "layouts")
+            rows.append(["paragraphs 1MB", what, fmt_time(t),
+                         "-" if layouts is None else str(layouts)])
+        return self.table(header, rows, set())
+
     def process_table(self):
         header = ["job", "input", "whole process", "in-process", "start-up", "ratio", "target"]
         rows = []
@@ -359,6 +375,8 @@ def main():
          "same glyphs at the same places:", report.glyphs_table()),
         ("Growth, time for 1 MB over time for 100 KB:", report.growth_table()),
         ("Repaint into a window, background and text, 1 MB laid out:", report.repaint_table()),
+        ("The widget's core (TesselloLabel's, no toolkit) holding 1 MB of markup in a scrolled "
+         "window, 400 px wide; layouts is how many it made a time:", report.widget_table()),
         ("tessello-render as a whole process (the built binary, started and waited for) against "
          "the same job in a running process plus the process's start-up (--links of the 1 KB "
          "document, whole process):", report.process_table()),
