@@ -118,40 +118,60 @@ struct FontMetrics {
   int Of(char ch) const { return widths[static_cast<unsigned char>(ch)]; }
 };
 
-// The fonts met so far in this layout: a document uses a handful of fonts
-// over thousands of runs, so each is made once and its metrics are read
-// once. Kept in the order of their last use.
+// The fonts met so far in this layout and their selection in the context:
+// a document uses a handful of fonts over thousands of runs, so each is made
+// once and its metrics are read once. Kept in the order of their last use.
+// Byte text is laid out from the metrics alone, so a font goes into the
+// context only when something is measured there (Select): a document that
+// changes fonts at every other tag would otherwise pay a selection each time.
 class FontCache {
  public:
-  // Selects the font of the style, made when it is new, and gives its metrics.
-  const FontMetrics& Select(CDC* dc, FontSession& session, const CTextStyle& style) {
+  explicit FontCache(CDC* dc) : m_dc(dc), m_session(dc) {}
+
+  // The metrics of the style's font, made (and so selected) when it is new.
+  const FontMetrics& For(const CTextStyle& style) {
     for (auto known = m_fonts.begin(); known != m_fonts.end(); ++known) {
       if (!SameFont((*known)->style, style)) continue;
-      session.Borrow((*known)->font.get());
       std::rotate(known, known + 1, m_fonts.end());
       return *m_fonts.back();
     }
     auto metrics = std::make_unique<FontMetrics>();
     metrics->style = style;
-    metrics->font.reset(style.CreateFont(dc));
-    session.Borrow(metrics->font.get());
-    if (!::GetCharWidth32A(dc->m_hAttribDC, 0, 255, metrics->widths)) {
+    metrics->font.reset(style.CreateFont(m_dc));
+    SelectIn(*metrics);
+    if (!::GetCharWidth32A(m_dc->m_hAttribDC, 0, 255, metrics->widths)) {
       std::fill_n(metrics->widths, 256, 0);
     }
     TEXTMETRICA text;
-    ::GetTextMetricsA(dc->m_hAttribDC, &text);
+    ::GetTextMetricsA(m_dc->m_hAttribDC, &text);
     metrics->ascent = text.tmAscent;
     metrics->height = text.tmHeight;
     // Only a few are kept: a document with many fonts makes some again. The
-    // one used longest ago goes, never the one just selected.
+    // one used longest ago goes, never the one just made, which is the
+    // selected one.
     if (m_fonts.size() == kKept) m_fonts.erase(m_fonts.begin());
     m_fonts.push_back(std::move(metrics));
     return *m_fonts.back();
   }
 
+  // Selects the font For gave last, unless the context has it already.
+  void Select() {
+    if (!m_fonts.empty() && m_selected != m_fonts.back().get()) SelectIn(*m_fonts.back());
+  }
+
  private:
+  void SelectIn(const FontMetrics& metrics) {
+    m_session.Borrow(metrics.font.get());
+    m_selected = &metrics;
+  }
+
   static constexpr size_t kKept = 16;
+  CDC* m_dc;
   std::vector<std::unique_ptr<FontMetrics>> m_fonts;
+  // After the fonts, so that it ends first: the context gets its own font
+  // back before the borrowed ones are deleted.
+  FontSession m_session;
+  const FontMetrics* m_selected = nullptr;
 };
 
 // Trimming a trial one trailing word or one trailing non-letter at a time
@@ -221,20 +241,25 @@ struct Fit {
 };
 
 // The whole rest if it ends strictly left of the right edge; else the longest
-// trial that trimming reaches and that does.
+// trial that trimming reaches and that does. That is the last break position
+// at or before the character whose advance reaches the edge, so the sum runs
+// alone first, and only the word that reaches the edge is walked back.
 template <class Text>
 Fit FitCandidate(const Text& text, int begin, int end, long long space) {
   // A saturated sum reaches the space when the sum does, and a space past
   // the 32-bit range never: one comparison per byte instead of two.
   const long long reach = space > INT32_MAX ? LLONG_MAX : space;
-  long long width = 0;
-  Fit lastBreak{true, begin, 0};
-  for (int q = begin; q < end; ++q) {
-    if (text.BreakBefore(begin, q)) lastBreak = Fit{true, q, width};
-    width += text.Advance(q);
-    if (width >= reach) return lastBreak;
+  long long width = 0;  // of [begin, q)
+  int q = begin;
+  for (; q < end; ++q) {
+    const long long wider = width + text.Advance(q);
+    if (wider >= reach) break;
+    width = wider;
   }
-  return Fit{false, end, width};
+  if (q == end) return Fit{false, end, width};
+  // The trial's first byte is a break position, so this stops there at the latest.
+  while (!text.BreakBefore(begin, q)) width -= text.Advance(--q);
+  return Fit{true, q, width};
 }
 
 // A word alone on its line: the longest prefix ending at or before the right
@@ -281,6 +306,8 @@ void LayoutSegment(CDC* dc, const CTextRun& run, const Text& text, int begin, in
       begin = fit.end;
     }
     if (fit.wrapped) {
+      // The line has a piece by now, so ending it measures nothing in the
+      // context, whose font may be another run's (see FontCache).
       EndLine(dc, placed, rect, line);
       begin = SkipWhiteSpace(text, begin, end);
       ++line.lineId;
@@ -295,12 +322,13 @@ struct ClusterTables {
 };
 
 void LayoutStretch(CDC* dc, const CTextRun& run, const char* text, int begin, int end,
-                   const RECT& rect, const FontMetrics& metrics, ClusterTables& tables,
-                   LineState& line, CObArray& placed, CObArray* links) {
+                   const RECT& rect, FontCache& fonts, const FontMetrics& metrics,
+                   ClusterTables& tables, LineState& line, CObArray& placed, CObArray* links) {
   if (!line_breaks::NeedsClusters(text + begin, end - begin)) {
     LayoutSegment(dc, run, ByteText(text, metrics), begin, end, rect, metrics, line, placed, links);
     return;
   }
+  fonts.Select();  // clusters are measured in the context
   const int size = end - begin;
   tables.advances.assign(static_cast<size_t>(size), 0);
   ::GetClusterAdvances(dc->m_hAttribDC, text + begin, size, tables.advances.data());
@@ -369,12 +397,12 @@ struct LineLayout::State {
     line.pool = pool;
   }
 
-  // Another font only when the style's font differs from the selected one:
+  // Another font only when the style's font differs from the current one:
   // runs of one style share one style object, so mostly not even the
   // styles need comparing.
   void UseFontOf(const SharedStyle& style) {
     if (font && style.SameAs(fontStyle)) return;
-    if (!font || !SameFont(*style, *fontStyle)) font = &cache.Select(dc, fonts, *style);
+    if (!font || !SameFont(*style, *fontStyle)) font = &fonts.For(*style);
     fontStyle = style;
   }
 
@@ -382,12 +410,11 @@ struct LineLayout::State {
   CObArray& placed;
   const RECT rect;
   CObArray* links;
-  FontCache cache;  // before the session, so that its fonts outlive their selection
-  FontSession fonts;
+  FontCache fonts;
   LineState line;
   ClusterTables tables;
-  const FontMetrics* font = nullptr;  // of the selected font
-  SharedStyle fontStyle;              // the style it was made for
+  const FontMetrics* font = nullptr;  // of the current run's font
+  SharedStyle fontStyle;              // the style it was found for
 };
 
 LineLayout::LineLayout(CDC* dc, CObArray& placed, const RECT& rect, CObArray* links, RunPool* pool)
@@ -410,9 +437,10 @@ void LineLayout::Add(const CTextRun& run) {
     if (!broken && begin > 0 && begin == end) break;
     if (PastLimit(s.line)) break;
     s.UseFontOf(run.m_style);
-    LayoutStretch(s.dc, run, text.Bytes(), begin, end, s.rect, *s.font, s.tables, s.line, s.placed,
-                  s.links);
+    LayoutStretch(s.dc, run, text.Bytes(), begin, end, s.rect, s.fonts, *s.font, s.tables, s.line,
+                  s.placed, s.links);
     if (!broken) break;
+    s.fonts.Select();  // an empty line's placeholder is measured in the context
     EndLine(s.dc, s.placed, s.rect, s.line);
     ++s.line.lineId;
     begin = marker + 2;
