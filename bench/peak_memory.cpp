@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "bench/bench_common.h"
 #include "engine/markup.h"
@@ -46,8 +47,11 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], bench::ShapeName(known)) == 0) shape = known;
   }
   const long megabytes = argc > 2 ? std::max(1L, std::atol(argv[2])) : 1;
-  // The other three forms of the document are freed at once.
-  const CString markup(bench::Generate(static_cast<std::size_t>(megabytes) << 20, shape).ours);
+  // The other three forms of the document are freed at once; ours is moved
+  // into the shared buffer that the painter's runs hold, not copied, as a
+  // program that reads a document hands it over.
+  const SharedText markup(
+      std::move(bench::Generate(static_cast<std::size_t>(megabytes) << 20, shape).ours));
 
   CTextStyle style;
   style.m_strFace = "Arial";

@@ -92,7 +92,7 @@ void CMarkupStatic::OnPaint() {
   if (!m_bLaidOut) {
     RECT inner = client;
     InflateRect(&inner, -kMargin, -kMargin);
-    m_painter.Layout(&dc, m_strMarkup, m_defaultStyle, inner, 0);
+    m_painter.Layout(&dc, MarkupToLayOut(), m_defaultStyle, inner, 0);
     m_bLaidOut = 1;
     m_nFocusLink = kNoLink;  // the runs it pointed into are gone
   }
@@ -135,6 +135,11 @@ void CMarkupStatic::OnClicked() {
   if (!m_painter.HitTest(CursorInClient(*this), run)) return;
   const UINT result = OpenLink(run->m_strHref, SW_SHOW);
   if (result <= 32) ReportError(result);
+}
+
+const SharedText& CMarkupStatic::MarkupToLayOut() {
+  if (m_laidOutMarkup != m_strMarkup) m_laidOutMarkup = m_strMarkup;
+  return m_laidOutMarkup;
 }
 
 void CMarkupStatic::OnSize(UINT /*type*/, int /*width*/, int /*height*/) {

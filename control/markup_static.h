@@ -89,6 +89,10 @@ class CMarkupStatic : public CStatic {
   void OnContextMenu(CWnd* window, POINT screen);
 
  private:
+  // The markup as the painter's runs hold it: laid out again (a resize) the
+  // same markup is shared with the runs, not copied once more.
+  const SharedText& MarkupToLayOut();
+
   // Whether the link runs a and b, next to each other in the link array,
   // are pieces of one link, wrapped or restyled.
   bool SamePieces(int a, int b) const;
@@ -101,6 +105,8 @@ class CMarkupStatic : public CStatic {
   void DrawFocusFrame(CDC& dc);
   bool LinkTipAt(POINT client, std::string& text, RECT& area);
   void ApplyLinkAccess();
+
+  SharedText m_laidOutMarkup;  // m_strMarkup as it was when last laid out
 
   DECLARE_MESSAGE_MAP()
 };

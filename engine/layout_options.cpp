@@ -130,7 +130,7 @@ SharedText EllipsisText() { return IsUtf8CodePage() ? SharedText("\xE2\x80\xA6")
 
 // The tokenizer's runs are laid out as they come, so that they never all
 // exist at once; a line limit stops both once it is reached.
-LayoutOutcome LayoutMarkupWith(CDC* dc, const CString& markup, const CTextStyle& defaultStyle,
+LayoutOutcome LayoutMarkupWith(CDC* dc, const SharedText& markup, const CTextStyle& defaultStyle,
                                const RECT& rect, int defaultAlign, const LayoutOptions& options,
                                CObArray& placed, CObArray& links, RunPool* pool) {
   LayoutOutcome outcome;

@@ -41,6 +41,6 @@ struct LayoutOutcome {
 // cuts what the options leave out. Lines are aligned within `rect` also
 // when they do not wrap. With a pool the pieces live there, else each is a
 // heap object that the owner of `placed` deletes.
-LayoutOutcome LayoutMarkupWith(CDC* dc, const CString& markup, const CTextStyle& defaultStyle,
+LayoutOutcome LayoutMarkupWith(CDC* dc, const SharedText& markup, const CTextStyle& defaultStyle,
                                const RECT& rect, int defaultAlign, const LayoutOptions& options,
                                CObArray& placed, CObArray& links, RunPool* pool = nullptr);

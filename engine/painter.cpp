@@ -147,7 +147,7 @@ int FirstPast(const CObArray& runs, Past past) {
 
 CMarkupPainter::~CMarkupPainter() = default;
 
-int CMarkupPainter::Layout(CDC* dc, const CString& markup, const CTextStyle& defaultStyle,
+int CMarkupPainter::Layout(CDC* dc, const SharedText& markup, const CTextStyle& defaultStyle,
                            const RECT& rect, int defaultAlign) {
   m_arrRuns.SetSize(0, -1);
   m_arrLinks.SetSize(0, -1);
@@ -155,9 +155,9 @@ int CMarkupPainter::Layout(CDC* dc, const CString& markup, const CTextStyle& def
   return LayoutMarkup(dc, markup, defaultStyle, rect, defaultAlign, m_arrRuns, m_arrLinks, &m_pool);
 }
 
-LayoutOutcome CMarkupPainter::Layout(CDC* dc, const CString& markup, const CTextStyle& defaultStyle,
-                                     const RECT& rect, int defaultAlign,
-                                     const LayoutOptions& options) {
+LayoutOutcome CMarkupPainter::Layout(CDC* dc, const SharedText& markup,
+                                     const CTextStyle& defaultStyle, const RECT& rect,
+                                     int defaultAlign, const LayoutOptions& options) {
   m_arrRuns.SetSize(0, -1);
   m_arrLinks.SetSize(0, -1);
   m_pool.Clear();
@@ -197,8 +197,9 @@ bool CMarkupPainter::UpdateHover(CTextRun* hot, std::vector<RECT>& changed) {
   return anyChanged;
 }
 
-int LayoutMarkup(CDC* dc, const CString& markup, const CTextStyle& defaultStyle, const RECT& rect,
-                 int defaultAlign, CObArray& placed, CObArray& links, RunPool* pool) {
+int LayoutMarkup(CDC* dc, const SharedText& markup, const CTextStyle& defaultStyle,
+                 const RECT& rect, int defaultAlign, CObArray& placed, CObArray& links,
+                 RunPool* pool) {
   return LayoutMarkupWith(dc, markup, defaultStyle, rect, defaultAlign, LayoutOptions(), placed,
                           links, pool)
       .bottom;

@@ -27,10 +27,13 @@ class CMarkupPainter {
 
   // Replaces the placed runs by those of the markup. Returns the bottom edge
   // of the text after the vertical offset, or 0 when the markup has no runs.
-  int Layout(CDC* dc, const CString& markup, const CTextStyle& defaultStyle, const RECT& rect,
+  // The runs' text is held in the markup's own buffer: a SharedText markup
+  // is shared, not copied (the runs keep it alive, and as a SharedText it
+  // cannot change under them); a CString or C string is copied into one.
+  int Layout(CDC* dc, const SharedText& markup, const CTextStyle& defaultStyle, const RECT& rect,
              int defaultAlign);
   // The same with the options a widget sets (layout_options.h).
-  LayoutOutcome Layout(CDC* dc, const CString& markup, const CTextStyle& defaultStyle,
+  LayoutOutcome Layout(CDC* dc, const SharedText& markup, const CTextStyle& defaultStyle,
                        const RECT& rect, int defaultAlign, const LayoutOptions& options);
   // Paints the placed runs that reach into the context's clip box; hovered
   // links in the hover colour and, if asked, underlined.
@@ -52,8 +55,9 @@ class CMarkupPainter {
 
 // Lays the markup out into `placed` and `links`; with a pool the pieces live
 // there, else each is a heap object that the owner of `placed` deletes.
-int LayoutMarkup(CDC* dc, const CString& markup, const CTextStyle& defaultStyle, const RECT& rect,
-                 int defaultAlign, CObArray& placed, CObArray& links, RunPool* pool = nullptr);
+int LayoutMarkup(CDC* dc, const SharedText& markup, const CTextStyle& defaultStyle,
+                 const RECT& rect, int defaultAlign, CObArray& placed, CObArray& links,
+                 RunPool* pool = nullptr);
 // Shifts every run down by dy and each line sideways by its first run's alignment.
 void AlignLines(CObArray& runs, int dy, int rightLimit);
 // Paints the placed runs (in line order, each line below the one before, as

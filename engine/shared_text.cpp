@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -18,7 +19,7 @@ SharedText::SharedText(const char* text) : SharedText(text ? Owned(text) : Share
 
 SharedText::SharedText(const CString& text) : SharedText(Owned(text.str())) {}
 
-SharedText::SharedText(const std::string& text) : SharedText(Owned(text)) {}
+SharedText::SharedText(std::string text) : SharedText(Owned(std::move(text))) {}
 
 SharedText::SharedText(Shared<std::string> buffer, int first, int count)
     : m_buffer(count > 0 ? std::move(buffer) : Shared<std::string>()),
@@ -54,13 +55,28 @@ std::ostream& operator<<(std::ostream& out, const SharedText& text) {
   return out.write(text.Bytes(), text.GetLength());
 }
 
-TextBuffer::TextBuffer(size_t expected) : m_buffer(std::string()) {
-  m_buffer.InPlace().reserve(expected);
+SharedString::SharedString(const char* text)
+    : SharedString(text ? std::string(text) : std::string()) {}
+
+SharedString::SharedString(const CString& text) : SharedString(text.str()) {}
+
+SharedString::SharedString(std::string text)
+    : m_text(text.empty() ? Shared<std::string>() : Shared<std::string>(std::move(text))) {}
+
+std::ostream& operator<<(std::ostream& out, const SharedString& text) {
+  return out.write(text.Bytes(), text.GetLength());
 }
 
 SharedText TextBuffer::Append(const char* text, size_t count) {
-  std::string& bytes = m_buffer.InPlace();
+  if (count == 0) return SharedText();
+  if (m_block.IsNull() || m_block.Get().capacity() - m_block.Get().size() < count) {
+    std::string block;
+    block.reserve(std::max(m_room, count));
+    m_block = Shared<std::string>(std::move(block));
+    m_room = kBlock;
+  }
+  std::string& bytes = m_block.InPlace();
   const int first = static_cast<int>(bytes.size());
   bytes.append(text, count);
-  return SharedText(m_buffer, first, static_cast<int>(count));
+  return SharedText(m_block, first, static_cast<int>(count));
 }

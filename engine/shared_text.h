@@ -1,7 +1,8 @@
 // Values that many runs share instead of copying: a reference-counted holder,
-// and text as a slice of one such buffer. The tokenizer writes the decoded
-// text of every run of a markup into one buffer; each run and each piece a
-// layout cuts from it holds a slice (first byte, length), so a long text costs
+// text as a slice of one such buffer, and text shared whole. The runs of a
+// markup hold slices of the markup's own buffer, and only text that entity
+// decoding changed lives in a buffer of its own; each piece a layout cuts
+// from a run holds a slice (first byte, length) too, so a long text costs
 // its length once. Counts are not atomic: like the runs that hold them, these
 // values belong to one thread at a time. Depends on the platform core only.
 #pragma once
@@ -60,9 +61,9 @@ class Shared {
 class SharedText {
  public:
   SharedText() = default;
-  SharedText(const char* text);         // NOLINT: implicit like CString; null gives empty
-  SharedText(const CString& text);      // NOLINT
-  SharedText(const std::string& text);  // NOLINT
+  SharedText(const char* text);     // NOLINT: implicit like CString; null gives empty
+  SharedText(const CString& text);  // NOLINT
+  SharedText(std::string text);     // NOLINT: taken over, not copied, when moved in
   // count bytes of buffer from first, which the buffer holds.
   SharedText(Shared<std::string> buffer, int first, int count);
 
@@ -99,14 +100,58 @@ class SharedText {
 // The bytes as they are, for test messages.
 std::ostream& operator<<(std::ostream& out, const SharedText& text);
 
+// Read-only text shared whole on copy, in one pointer: for a value that many
+// pieces repeat, such as a link's target, where a slice's first byte and
+// length would double what each piece pays for it. Reads as SharedText does.
+class SharedString {
+ public:
+  SharedString() = default;
+  SharedString(const char* text);     // NOLINT: implicit like CString; null gives empty
+  SharedString(const CString& text);  // NOLINT
+  SharedString(std::string text);     // NOLINT: taken over, not copied, when moved in
+
+  int GetLength() const { return static_cast<int>(View().size()); }
+  bool IsEmpty() const { return View().empty(); }
+  const char* Bytes() const { return View().data(); }
+  std::string_view View() const {
+    return m_text.IsNull() ? std::string_view("", 0) : std::string_view(m_text.Get());
+  }
+  std::string str() const { return std::string(View()); }
+  operator CString() const { return CString(str()); }  // NOLINT: a copy
+  // Whether both hold the same string object: then they are equal, cheaply.
+  bool SameAs(const SharedString& other) const { return m_text.SameAs(other.m_text); }
+
+  friend bool operator==(const SharedString& a, const SharedString& b) {
+    return a.SameAs(b) || a.View() == b.View();
+  }
+  friend bool operator==(const SharedString& a, const char* b) {
+    return b ? a.View() == std::string_view(b) : a.IsEmpty();
+  }
+  friend bool operator==(const SharedString& a, const CString& b) { return a.View() == b.str(); }
+  friend bool operator!=(const SharedString& a, const SharedString& b) { return !(a == b); }
+  friend bool operator!=(const SharedString& a, const char* b) { return !(a == b); }
+  friend bool operator!=(const SharedString& a, const CString& b) { return !(a == b); }
+
+ private:
+  Shared<std::string> m_text;  // null when empty
+};
+
+std::ostream& operator<<(std::ostream& out, const SharedString& text);
+
 // Text appended here stays where it is; each append gives the slice holding
-// it. The tokenizer writes all the text of one markup into one of these.
+// it. The buffer is a chain of blocks: a block is never reallocated, a new
+// one starts when the last is full, and each lives while a slice holds it.
+// The tokenizer writes the text that entity decoding changed into one.
 class TextBuffer {
  public:
-  // Room for `expected` bytes before the buffer has to grow.
-  explicit TextBuffer(size_t expected);
+  // Room for `firstBlock` bytes before a second block is needed.
+  explicit TextBuffer(size_t firstBlock = kBlock) : m_room(firstBlock) {}
   SharedText Append(const char* text, size_t count);
 
  private:
-  Shared<std::string> m_buffer;
+  // Small enough that a markup with one entity wastes little, large enough
+  // that text full of entities takes few allocations.
+  static constexpr size_t kBlock = 4096;
+  Shared<std::string> m_block;
+  size_t m_room;  // the capacity of the next block
 };

@@ -43,10 +43,11 @@ class CTextRun : public CObject {
 
   SharedText m_strText;
   SharedStyle m_style;
-  SharedText m_strHref;  // non-empty: the run is a link
+  SharedString
+      m_strHref;  // non-empty: the run is a link; one pointer, as the run's pieces repeat it
   RECT m_rect;
   int m_nLine;
-  // Narrow fields keep a placed piece at 72 bytes: the surfaces cap the em
+  // Narrow fields keep a placed piece at 64 bytes: the surfaces cap the em
   // size (at 2048 and 4096 pixels), so an ascent fits 16 bits, and an
   // alignment is one of a few small values.
   short m_nAscent;

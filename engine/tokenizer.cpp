@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/entities.h"
@@ -64,35 +65,56 @@ class StyleCache {
   std::vector<SharedStyle> m_recent;
 };
 
-// Makes the runs: their text goes into the one buffer, decoded; their style
-// and target are shared with the runs before them while they stay the same.
+// Makes the runs: their text is a slice of the markup where decoding leaves
+// it as it is, else of a buffer of decoded text; their style and target are
+// shared with the runs before them while they stay the same.
 class RunWriter {
  public:
-  RunWriter(size_t expected, const std::function<void(const CTextRun&)>& take)
-      : m_text(expected), m_take(take) {}
+  RunWriter(SharedText markup, const std::function<void(const CTextRun&)>& take)
+      : m_markup(std::move(markup)), m_take(take) {}
 
-  // The run of text[0, count) unless that is empty; returns whether it was not.
-  bool Emit(const char* text, size_t count, const CTextStyle& style, WORD align,
-            const CString& href) {
-    if (count == 0) return false;
-    m_run.m_strText = std::memchr(text, '&', count)
-                          ? Append(DecodeEntities(std::string(text, count)))
-                          : m_text.Append(text, count);
-    if (*m_run.m_style != style) m_run.m_style = m_styles.For(style);
-    if (m_run.m_strHref != href) m_run.m_strHref = Append(href.str());
-    m_run.m_nAlign = static_cast<BYTE>(align);
-    m_take(m_run);
+  // The run of the markup's bytes [first, first + count) unless that is
+  // empty; returns whether it was not.
+  bool Emit(int first, int count, const CTextStyle& style, WORD align, const CString& href) {
+    if (count <= 0) return false;
+    const char* text = m_markup.Bytes() + first;
+    const size_t length = static_cast<size_t>(count);
+    m_run.m_strText = std::memchr(text, '&', length) ? Decoded(std::string(text, length))
+                                                     : m_markup.Mid(first, count);
+    Take(style, align, href);
     return true;
   }
 
- private:
-  SharedText Append(const std::string& text) { return m_text.Append(text.data(), text.size()); }
+  // The run of a line break, "\r\n": every one shares the same two bytes.
+  void EmitBreak(const CTextStyle& style, WORD align, const CString& href) {
+    if (m_break.IsEmpty()) m_break = m_decoded.Append("\r\n", 2);
+    m_run.m_strText = m_break;
+    Take(style, align, href);
+  }
 
-  TextBuffer m_text;
+ private:
+  SharedText Decoded(std::string text) {
+    const std::string decoded = DecodeEntities(std::move(text));
+    return m_decoded.Append(decoded.data(), decoded.size());
+  }
+
+  void Take(const CTextStyle& style, WORD align, const CString& href) {
+    if (*m_run.m_style != style) m_run.m_style = m_styles.For(style);
+    if (m_run.m_strHref != href) m_run.m_strHref = href.str();
+    m_run.m_nAlign = static_cast<BYTE>(align);
+    m_take(m_run);
+  }
+
+  SharedText m_markup;
+  TextBuffer m_decoded;
+  SharedText m_break;
   StyleCache m_styles;
   CTextRun m_run;  // the fields the next run shares with the last
   const std::function<void(const CTextRun&)>& m_take;
 };
+
+// A markup's lengths fit an int, as SharedText's do.
+int Position(size_t at) { return static_cast<int>(at); }
 
 void AddCopy(CObArray& runs, const CTextRun& run) {
   auto copy = std::make_unique<CTextRun>(run);
@@ -107,19 +129,18 @@ bool EmitRun(CObArray& runs, const CString& text, const CTextStyle& style, WORD 
   const std::function<void(const CTextRun&)> add = [&runs](const CTextRun& run) {
     AddCopy(runs, run);
   };
-  RunWriter writer(static_cast<size_t>(text.GetLength()), add);
-  return writer.Emit(text, static_cast<size_t>(text.GetLength()), style, align, href);
+  RunWriter writer(text, add);
+  return writer.Emit(0, text.GetLength(), style, align, href);
 }
 
-void TokenizeRuns(const CString& markup, const CTextStyle& defaultStyle, int defaultAlign,
+void TokenizeRuns(const SharedText& markup, const CTextStyle& defaultStyle, int defaultAlign,
                   const std::function<void(const CTextRun&)>& take,
                   const std::function<bool()>& done) {
-  // Room for the whole markup: the decoded text between tags is mostly shorter.
-  RunWriter writer(static_cast<size_t>(markup.GetLength()), take);
-  const char* bytes = markup;
+  RunWriter writer(markup, take);
+  const std::string_view bytes = markup.View();
   // The remaining markup is markup from rest on; a position instead of a cut
   // copy keeps long markup linear.
-  int rest = 0;
+  size_t rest = 0;
   CTextStyle style = defaultStyle;
   FontStack fontStack;
   bool lineBreak = false;
@@ -129,27 +150,28 @@ void TokenizeRuns(const CString& markup, const CTextStyle& defaultStyle, int def
 
   for (;;) {
     if (done && done()) return;
-    const int open = markup.Find('<', rest);
-    if (open < 0) break;
-    const int close = markup.Find('>', open);
-    if (close < 0) break;  // an unterminated tag stays text
-    const size_t before = static_cast<size_t>(open - rest);
-    if (writer.Emit(bytes + rest, before, style, align, href)) paragraphStart = false;
-    const std::string_view tag(bytes + open + 1, static_cast<size_t>(close - open - 1));
+    const size_t open = bytes.find('<', rest);
+    if (open == std::string_view::npos) break;
+    const size_t close = bytes.find('>', open);
+    if (close == std::string_view::npos) break;  // an unterminated tag stays text
+    if (writer.Emit(Position(rest), Position(open - rest), style, align, href)) {
+      paragraphStart = false;
+    }
+    const std::string_view tag = bytes.substr(open + 1, close - open - 1);
     lineBreak = false;
     HandleTag(tag, style, fontStack.entries, lineBreak, align, defaultAlign, paragraphStart, href);
     rest = close + 1;
     // The break run carries the state the tag has just left.
     if (lineBreak) {
-      writer.Emit("\r\n", 2, style, align, href);
+      writer.EmitBreak(style, align, href);
       paragraphStart = true;
     }
   }
-  writer.Emit(bytes + rest, static_cast<size_t>(markup.GetLength() - rest), style, align, href);
+  writer.Emit(Position(rest), Position(bytes.size() - rest), style, align, href);
 }
 
 void Tokenize(const CString& markup, const CTextStyle& defaultStyle, CObArray& runs,
               int defaultAlign) {
-  TokenizeRuns(markup, defaultStyle, defaultAlign,
+  TokenizeRuns(SharedText(markup), defaultStyle, defaultAlign,
                [&runs](const CTextRun& run) { AddCopy(runs, run); });
 }

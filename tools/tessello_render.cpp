@@ -54,7 +54,7 @@ RECT TextRect(const Options& options, long long height) {
 // Lays the markup out in the text area of a picture `height` tall; returns
 // the text's bottom, which saturates when the text is taller than 32-bit
 // rows reach.
-int LayOut(CDC& dc, const Options& options, const CString& markup, long long height,
+int LayOut(CDC& dc, const Options& options, const SharedText& markup, long long height,
            CMarkupPainter& painter) {
   return painter.Layout(&dc, markup, CTextStyle(), TextRect(options, height), 0);
 }
@@ -66,7 +66,7 @@ bool Saturated(int bottom) { return bottom >= INT32_MAX; }
 // plus the margin; INT64_MAX past 32-bit rows). Without --height the text
 // area has no room, so the text is not moved down, as in a picture that just
 // holds it: measuring and painting share this one layout.
-long long LayOutPicture(const Options& options, const CString& markup, CMarkupPainter& painter) {
+long long LayOutPicture(const Options& options, const SharedText& markup, CMarkupPainter& painter) {
   CairoSurface measure(1, 1, options.dpi);
   CDC dc(&measure);
   const bool fitting = options.height <= 0;
@@ -120,7 +120,7 @@ std::string LinkLines(const CMarkupPainter& painter) {
 void PrintLinks(const std::string& lines) { std::fwrite(lines.data(), 1, lines.size(), stdout); }
 
 // Link pieces without a picture, where a picture that is not paged has them.
-void ListLinks(const Options& options, const CString& markup) {
+void ListLinks(const Options& options, const SharedText& markup) {
   CMarkupPainter painter;
   LayOutPicture(options, markup, painter);
   Hover(options, painter);
@@ -149,8 +149,8 @@ void Complete(render::PictureOutput& file, const Options& options, bool encoded,
 
 // The laid-out text of a picture that is not paged and its height, within
 // what the picture can hold.
-long long PictureHeight(const Options& options, const OutputFormat& format, const CString& markup,
-                        CMarkupPainter& painter) {
+long long PictureHeight(const Options& options, const OutputFormat& format,
+                        const SharedText& markup, CMarkupPainter& painter) {
   const long long height = LayOutPicture(options, markup, painter);
   if (height > CairoSurface::kMaxSide) TooTall(options, format, height);
   return height;
@@ -232,7 +232,7 @@ void DrawPage(CDC& dc, const Options& options, const Page& page) {
 // Pages of --page-height, as many as the lines need; returns the link lines
 // of the text as a whole.
 std::string DrawPages(CDC& dc, CairoSurface& surface, const Options& options,
-                      const OutputFormat& format, const CString& markup) {
+                      const OutputFormat& format, const SharedText& markup) {
   CMarkupPainter painter;
   if (Saturated(LayOut(dc, options, markup, options.margin, painter))) {
     TooTall(options, format, INT64_MAX);
@@ -247,7 +247,7 @@ std::string DrawPages(CDC& dc, CairoSurface& surface, const Options& options,
   return links;
 }
 
-void Write(const Options& options, const CString& markup) {
+void Write(const Options& options, const SharedText& markup) {
   const OutputFormat& format = render::FormatRow(options.format);
   // Before the file: a picture too tall leaves not even a temporary.
   CMarkupPainter painter;  // a picture's layout; pages lay out on their own surface
@@ -271,7 +271,7 @@ void Write(const Options& options, const CString& markup) {
   Complete(*file, options, encoded, links);
 }
 
-void Render(const Options& options, const CString& markup) {
+void Render(const Options& options, const SharedText& markup) {
   if (options.format == Format::None) {
     ListLinks(options, markup);
   } else {
@@ -292,7 +292,9 @@ int Run(const std::vector<std::string>& args) {
     std::puts(cli::VersionLine(kProgram).c_str());
   } else {
     SetProcessCodePage(options.codePage);  // before the first byte is read as text
-    Render(options, CString(ReadInput(options.input)));
+    // Moved into the buffer the painter's runs share, not copied: the
+    // document is in memory once.
+    Render(options, SharedText(ReadInput(options.input)));
   }
   render::CloseStandardOutput();
   return 0;

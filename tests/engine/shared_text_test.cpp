@@ -1,5 +1,6 @@
 // Shared text reads as CString reads, slices share one buffer, a buffer's
-// earlier slices survive its growth, and shared styles copy on Edit.
+// earlier slices survive its growth where they are, whole shared strings
+// read alike, and shared styles copy on Edit.
 #include "engine/shared_text.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +66,54 @@ TEST(TextBuffer, EarlierSlicesReadTheSameAfterTheBufferGrows) {
   TextBuffer buffer(4);
   const SharedText first = buffer.Append("abcd", 4);
   std::vector<SharedText> later;
-  for (int i = 0; i < 1000; ++i) later.push_back(buffer.Append("0123456789", 10));
+  std::vector<const char*> placed;  // where each text was when it was appended
+  for (int i = 0; i < 1000; ++i) {
+    later.push_back(buffer.Append("0123456789", 10));
+    placed.push_back(later.back().Bytes());
+  }
   EXPECT_EQ(first, "abcd");
-  for (const SharedText& text : later) EXPECT_EQ(text, "0123456789");
-  EXPECT_EQ(later[1].Bytes(), later[0].Bytes() + 10);  // one buffer, side by side
+  int blocks = 1;
+  for (size_t i = 0; i < later.size(); ++i) {
+    EXPECT_EQ(later[i], "0123456789");
+    EXPECT_EQ(later[i].Bytes(), placed[i]);  // never moved
+    if (i > 0 && later[i].Bytes() != later[i - 1].Bytes() + 10) ++blocks;
+  }
+  // Side by side in a few blocks, not an allocation each.
+  EXPECT_LE(blocks, 1 + 10000 / 4096 + 1);
   EXPECT_TRUE(buffer.Append("", 0).IsEmpty());
+}
+
+TEST(TextBuffer, TextLongerThanABlockTakesABlockOfItsOwn) {
+  TextBuffer buffer;
+  const std::string longText(10000, 'x');
+  const SharedText small = buffer.Append("ab", 2);
+  const SharedText large = buffer.Append(longText.data(), longText.size());
+  const SharedText after = buffer.Append("cd", 2);
+  EXPECT_EQ(small, "ab");
+  EXPECT_EQ(large.View(), longText);
+  EXPECT_EQ(after, "cd");
+}
+
+TEST(SharedString, ReadsAsSharedTextAndSharesOneObjectOnCopy) {
+  const SharedString target(std::string("a\0b", 3));
+  EXPECT_EQ(target.GetLength(), 3);
+  EXPECT_EQ(target.View(), std::string_view("a\0b", 3));
+  EXPECT_EQ(target.str(), std::string("a\0b", 3));
+  EXPECT_EQ(CString(target), CString("a\0b", 3));
+  EXPECT_NE(target, "a");  // a C string ends at its NUL, the text does not
+  const SharedString copy = target;
+  EXPECT_TRUE(copy.SameAs(target));
+  EXPECT_EQ(copy.Bytes(), target.Bytes());
+  const SharedString equal(std::string("a\0b", 3));
+  EXPECT_FALSE(equal.SameAs(target));
+  EXPECT_EQ(equal, target);  // equal by value, not only by object
+  EXPECT_NE(SharedString("x"), SharedString("y"));
+  EXPECT_TRUE(SharedString().IsEmpty());
+  EXPECT_EQ(SharedString(), "");
+  EXPECT_EQ(SharedString(static_cast<const char*>(nullptr)), SharedString(""));
+  EXPECT_EQ(SharedString("abc"), CString("abc"));
+  EXPECT_NE(SharedString("abc"), CString("abd"));
+  EXPECT_STREQ(SharedString().Bytes(), "");  // not null, as SharedText's
 }
 
 TEST(SharedStyle, ReadsAsTheStyleAndCopiesOnEdit) {
