@@ -47,15 +47,23 @@ class ScrolledLabel : public tessello_widget::LabelCore {
   SIZE m_size{0, 0};
 };
 
+// How many layouts a time the label made since `before`.
+void CountLayouts(benchmark::State& state, const ScrolledLabel& label, int before) {
+  state.counters["layouts"] =
+      benchmark::Counter(label.LayoutsMade() - before, benchmark::Counter::kAvgIterations);
+}
+
 // Each time a label that was never laid out, as new markup leaves it.
 void FirstShow(benchmark::State& state, const Input* input) {
   ScrolledLabel label(*input);
+  const int before = label.LayoutsMade();
   for (auto _ : state) {
     state.PauseTiming();
     label.SetMarkup(input->doc.ours);
     state.ResumeTiming();
     label.Show(kColumn);
   }
+  CountLayouts(state, label, before);
 }
 
 // The width goes from one the label was shown at to the other, each time.
@@ -63,11 +71,13 @@ void BackToKeptWidth(benchmark::State& state, const Input* input) {
   ScrolledLabel label(*input);
   label.Show(kOtherWidth);
   label.Show(kColumn);
+  const int before = label.LayoutsMade();
   bool wide = true;
   for (auto _ : state) {
     wide = !wide;
     label.Show(wide ? kColumn : kOtherWidth);
   }
+  CountLayouts(state, label, before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // needs none. The glue's behaviour on top is test_widget's.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class SizedCore : public LabelCore {
   SizedCore(int width, int height, const std::string& markup) : m_size{width, height} {
     SetMarkup(markup);
   }
+  void Resize(int width, int height) { m_size = SIZE{width, height}; }
 
  protected:
   SIZE AllocatedSize() const override { return m_size; }
@@ -434,6 +436,188 @@ TEST(WidgetCoreSize, WidthCharsRaisesTheMinimumByAverageCharacters) {
   EXPECT_GE(perCharacter, 5);
   EXPECT_LE(perCharacter, 12);
   EXPECT_EQ(tenMinimum, 10 * perCharacter + 2 * kMargin + 1);
+}
+
+// ---- layouts kept per width
+
+const char kKeptMarkup[] =
+    "Read <a href=\"http://one.example/\">the first link</a> then words that wrap at narrow "
+    "widths, <b>bold ones</b> too,<br>and <a href=\"http://two.example/\">a second link</a> "
+    "near the end of it.";
+
+// What hit tests, boxes, hover and paint read of the current layout: each
+// piece's place, line, hover, colour and text map, then the line starts.
+std::vector<int> Placement(LabelCore& core) {
+  std::vector<int> seen;
+  const CObArray& runs = core.Painter().m_arrRuns;
+  const std::vector<Piece>& pieces = core.Pieces();
+  EXPECT_EQ(pieces.size(), static_cast<size_t>(runs.GetSize()));
+  for (int i = 0; i < runs.GetSize() && static_cast<size_t>(i) < pieces.size(); ++i) {
+    const CTextRun& run = *static_cast<const CTextRun*>(runs.GetAt(i));
+    const Piece& piece = pieces[static_cast<size_t>(i)];
+    seen.insert(
+        seen.end(),
+        {run.m_rect.left, run.m_rect.top, run.m_rect.right, run.m_rect.bottom, run.m_nLine,
+         run.m_bHover, static_cast<int>(run.m_style.Get().m_clrText), piece.start, piece.link});
+  }
+  const std::vector<int> lines = core.LineStarts();
+  seen.insert(seen.end(), lines.begin(), lines.end());
+  return seen;
+}
+
+using Change = std::function<void(LabelCore&)>;
+
+// The same label made anew and laid out once at the allocation.
+std::vector<int> FreshPlacement(const std::string& markup, int width, int height,
+                                const Change& change = nullptr) {
+  SizedCore fresh(width, height, markup);
+  if (change) change(fresh);
+  return Placement(fresh);
+}
+
+TEST(WidgetCoreKeptLayouts, TheAllocationAtTheWidthOfAHeightUsesItsLayout) {
+  SizedCore core(0, 0, kKeptMarkup);
+  ASSERT_EQ(core.LayoutsMade(), 0) << "markup alone lays nothing out";
+  const int height = core.HeightForWidth(180);
+  ASSERT_EQ(core.LayoutsMade(), 1);
+  core.Resize(180, height + 40);  // taller: yalign moves the text down
+  EXPECT_EQ(Placement(core), FreshPlacement(kKeptMarkup, 180, height + 40));
+  EXPECT_EQ(core.LayoutsMade(), 1) << "the layout made for the height";
+  EXPECT_EQ(core.HeightForWidth(180), height);
+  EXPECT_EQ(core.LayoutsMade(), 1);
+}
+
+// Each width is laid out once; coming back to one, the kept layout is moved
+// by the alignments from where it was to where the new height puts it.
+TEST(WidgetCoreKeptLayouts, BackAndForthBetweenWidthsLaysOutEachOnce) {
+  LabelOptions centred;
+  centred.justify = Justify::kCenter;
+  centred.xalign = 1.0;
+  centred.yalign = 1.0;
+  LabelOptions cut;
+  cut.lines = 2;
+  cut.ellipsize = Ellipsize::kEnd;
+  for (const LabelOptions& options : {LabelOptions(), centred, cut}) {
+    const Change set = [&options](LabelCore& core) { core.SetOptions(options); };
+    SizedCore core(0, 0, kKeptMarkup);
+    set(core);
+    const SIZE allocations[] = {{180, 200}, {260, 120}, {180, 150}, {260, 90}};
+    for (const SIZE& size : allocations) {
+      core.Resize(size.cx, size.cy);
+      EXPECT_EQ(Placement(core), FreshPlacement(kKeptMarkup, size.cx, size.cy, set))
+          << size.cx << " x " << size.cy << ", yalign " << options.yalign;
+    }
+    EXPECT_EQ(core.LayoutsMade(), 2);
+    core.HeightForWidth(180);
+    EXPECT_EQ(core.LayoutsMade(), 2) << "a kept width's height needs no layout";
+  }
+}
+
+// Whatever the text looks like after a change is laid out anew at once,
+// also at a width whose layout was kept.
+TEST(WidgetCoreKeptLayouts, MarkupOptionsResolutionAndColourDropKeptLayouts) {
+  LabelOptions right;
+  right.justify = Justify::kRight;
+  const struct {
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"markup", [](LabelCore& core) { core.SetMarkup("Other <a href=\"x\">words</a> now"); }},
+      {"options", [&right](LabelCore& core) { core.SetOptions(right); }},
+      {"resolution", [](LabelCore& core) { core.SetDpi(144); }},
+      {"text colour", [](LabelCore& core) { core.SetTextColour(RGB(200, 0, 0)); }},
+  };
+  for (const auto& c : cases) {
+    SizedCore core(260, 200, kKeptMarkup);
+    core.Resize(180, 200);
+    const std::vector<int> before = Placement(core);
+    core.Resize(260, 200);
+    core.EnsureLayout();
+    const int made = core.LayoutsMade();
+    c.change(core);
+    core.Resize(180, 200);
+    const std::vector<int> after = Placement(core);
+    EXPECT_NE(after, before) << c.what;
+    EXPECT_EQ(after, FreshPlacement(kKeptMarkup, 180, 200, c.change)) << c.what;
+    EXPECT_EQ(core.LayoutsMade(), made + 1) << c.what;
+  }
+}
+
+TEST(WidgetCoreKeptLayouts, HoverHitsAndSelectionAreTheKeptWidthsAtOnce) {
+  SizedCore core(180, 200, kKeptMarkup);
+  SizedCore fresh(180, 150, kKeptMarkup);
+  RECT changed;
+  const POINT first = Centre(core.LinkRectangles(0).front());
+  ASSERT_TRUE(core.TrackPointer(true, first.x, first.y, &changed));
+  core.Resize(260, 200);
+  const POINT second = Centre(core.LinkRectangles(1).front());
+  EXPECT_EQ(core.Hot(), nullptr) << "a new width keeps no hovered piece";
+  ASSERT_TRUE(core.TrackPointer(true, second.x, second.y, &changed));
+  core.Resize(180, 150);
+  const int made = core.LayoutsMade();
+  EXPECT_EQ(Placement(core), Placement(fresh)) << "no piece of the kept layout still hovered";
+  EXPECT_EQ(core.Hot(), nullptr);
+  EXPECT_EQ(core.LayoutsMade(), made);
+
+  const std::vector<RECT> link = core.LinkRectangles(0);
+  const std::vector<RECT> freshLink = fresh.LinkRectangles(0);
+  ASSERT_EQ(link.size(), freshLink.size());
+  const POINT at = Centre(link.front());
+  ASSERT_TRUE(core.TrackPointer(true, at.x, at.y, &changed));
+  ASSERT_NE(core.Hot(), nullptr);
+  EXPECT_TRUE(SameRect(core.Hot()->m_rect, freshLink.front()));
+  EXPECT_EQ(core.LinkAtPoint(at.x, at.y), 0);
+  for (int y = 0; y < 150; y += 7) {
+    for (int x = 0; x < 180; x += 11) {
+      EXPECT_EQ(core.OffsetAtPoint(x, y), fresh.OffsetAtPoint(x, y)) << x << "," << y;
+      EXPECT_EQ(core.CaretAtPoint(x, y), fresh.CaretAtPoint(x, y)) << x << "," << y;
+      EXPECT_EQ(core.LinkAtPoint(x, y), fresh.LinkAtPoint(x, y)) << x << "," << y;
+    }
+  }
+  const int end = core.Text().Length() - 4;
+  core.m_selection = Selection{3, end};
+  const std::vector<RECT> spans = core.SpanRectangles(3, end);
+  const std::vector<RECT> freshSpans = fresh.SpanRectangles(3, end);
+  ASSERT_EQ(spans.size(), freshSpans.size());
+  ASSERT_GE(spans.size(), 3u) << "the selection spans lines";
+  for (size_t i = 0; i < spans.size(); ++i) EXPECT_TRUE(SameRect(spans[i], freshSpans[i])) << i;
+  for (int i = 0; i < core.Text().Length(); ++i) {
+    RECT box, freshBox;
+    ASSERT_TRUE(core.CharacterBox(i, &box));
+    ASSERT_TRUE(fresh.CharacterBox(i, &freshBox));
+    EXPECT_TRUE(SameRect(box, freshBox)) << "character " << i;
+  }
+}
+
+// Size requests at many widths keep only the last few layouts, never
+// dropping the allocated one.
+TEST(WidgetCoreKeptLayouts, OnlyTheLastFewWidthsAreKept) {
+  const int widths = static_cast<int>(kKeptLayouts) + 2;
+  const auto width = [](int i) { return 150 + 20 * i; };
+  SizedCore core(0, 200, kKeptMarkup);
+  for (int i = 0; i < widths; ++i) {
+    core.Resize(width(i), 200);
+    core.EnsureLayout();
+  }
+  ASSERT_EQ(core.LayoutsMade(), widths);
+  for (int i = widths - 1; i >= widths - static_cast<int>(kKeptLayouts); --i) {
+    core.Resize(width(i), 200);
+    core.EnsureLayout();
+  }
+  EXPECT_EQ(core.LayoutsMade(), widths) << "the last few widths were kept";
+  core.Resize(width(0), 200);
+  core.EnsureLayout();
+  EXPECT_EQ(core.LayoutsMade(), widths + 1) << "the first width was dropped";
+
+  const int made = core.LayoutsMade();
+  for (int i = 1; i <= static_cast<int>(kKeptLayouts) + 1; ++i) core.HeightForWidth(400 + i);
+  EXPECT_EQ(core.LayoutsMade(), made + static_cast<int>(kKeptLayouts) + 1);
+  EXPECT_EQ(Placement(core), FreshPlacement(kKeptMarkup, width(0), 200));
+  EXPECT_EQ(core.LayoutsMade(), made + static_cast<int>(kKeptLayouts) + 1)
+      << "size requests never drop the allocated layout";
+  core.HeightForWidth(401);
+  EXPECT_EQ(core.LayoutsMade(), made + static_cast<int>(kKeptLayouts) + 1)
+      << "a height once known is not laid out for again";
 }
 
 }  // namespace

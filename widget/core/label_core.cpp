@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "control/launcher.h"
@@ -39,6 +40,34 @@ std::vector<unsigned char> ClusterStarts(const LabelText& text) {
 // Widths far beyond any screen: nothing wraps but forced breaks.
 constexpr int kUnboundedWidth = 1 << 22;
 constexpr size_t kHeightCacheSize = 64;
+
+}  // namespace
+
+// A layout of the markup at one width, with what the label reads of it.
+// PlaceText moves the runs of the current one only; the shifts stay with
+// the layout, so one that becomes current again is moved from where it is.
+struct LabelCore::KeptLayout {
+  int width = 0;
+  CMarkupPainter painter;
+  int bottom = 0;
+  bool ellipsized = false;
+  // Known once the layout was current: a layout made only for its height
+  // never needs them.
+  bool mapped = false;
+  std::vector<Piece> pieces;
+  int textRight = 0;  // the widest line's right edge before the shifts
+  int shift = 0;      // how far the text is moved down by yalign
+  int shiftX = 0;     // and to the right by xalign
+};
+
+namespace {
+
+int RightmostEdge(const CObArray& runs) {
+  int right = 0;
+  for (int i = 0; i < runs.GetSize(); ++i)
+    right = std::max<int>(right, RunAt(runs, i)->m_rect.right);
+  return right;
+}
 
 }  // namespace
 
@@ -81,7 +110,7 @@ bool LabelCore::SetOptions(const LabelOptions& options) {
 
 bool LabelCore::Ellipsized() {
   EnsureLayout();
-  return m_ellipsized;
+  return m_current->ellipsized;
 }
 
 void LabelCore::SetDpi(int dpi) {
@@ -93,8 +122,10 @@ void LabelCore::SetDpi(int dpi) {
   Invalidate();
 }
 
+// Every kept layout is of the old markup, options or resolution.
 void LabelCore::Invalidate() {
-  m_laidOut = false;
+  m_current = nullptr;
+  m_layouts.clear();
   m_heights.clear();
   m_minimumWidth = -1;
   m_naturalWidth = -1;
@@ -122,27 +153,64 @@ LayoutOutcome LabelCore::LayoutAt(CMarkupPainter& painter, int width) {
 LayoutOutcome LabelCore::LayoutAt(CMarkupPainter& painter, int width,
                                   const LayoutOptions& options) {
   const RECT rect{kMargin, kMargin, width - kMargin, kMargin};
+  ++m_layoutsMade;
   return painter.Layout(MeasureDc(), m_markup, m_style, rect, DefaultAlign(m_options.justify),
                         options);
 }
 
+LabelCore::KeptLayout& LabelCore::LayoutFor(int width) {
+  auto kept = std::find_if(m_layouts.begin(), m_layouts.end(),
+                           [width](const auto& layout) { return layout->width == width; });
+  if (kept == m_layouts.end()) {
+    if (m_layouts.size() >= kKeptLayouts) {
+      const auto oldest = std::find_if(m_layouts.rbegin(), m_layouts.rend(),
+                                       [this](const auto& l) { return l.get() != m_current; });
+      m_layouts.erase(std::next(oldest).base());
+    }
+    auto made = std::make_unique<KeptLayout>();
+    made->width = width;
+    const LayoutOutcome outcome = LayoutAt(made->painter, width);
+    made->bottom = outcome.bottom;
+    made->ellipsized = outcome.ellipsized;
+    m_layouts.push_back(std::move(made));
+    kept = m_layouts.end() - 1;
+  }
+  std::rotate(m_layouts.begin(), kept, kept + 1);
+  return *m_layouts.front();
+}
+
+// The layout set aside keeps no hovered piece, as a new layout has none;
+// the pointer's next move finds the piece under it in the new one.
+void LabelCore::MakeCurrent(KeptLayout& layout) {
+  RECT unhovered{0, 0, 0, 0};
+  if (m_hot) m_current->painter.UpdateHover(nullptr, unhovered);
+  m_hot = nullptr;
+  if (!layout.mapped) {
+    layout.pieces = m_text.MapPieces(layout.painter.m_arrRuns);
+    layout.textRight = RightmostEdge(layout.painter.m_arrRuns);
+    layout.mapped = true;
+  }
+  m_current = &layout;
+}
+
 void LabelCore::EnsureLayout() {
   const SIZE size = AllocatedSize();
-  if (!m_laidOut || size.cx != m_layoutWidth) {
-    const LayoutOutcome outcome = LayoutAt(m_painter, size.cx);
-    m_layoutBottom = outcome.bottom;
-    m_ellipsized = outcome.ellipsized;
-    m_layoutWidth = size.cx;
-    m_pieces = m_text.MapPieces(m_painter.m_arrRuns);
-    m_hot = nullptr;
-    m_shift = 0;
-    m_shiftX = 0;
-    m_textRight = 0;
-    for (int i = 0; i < m_painter.m_arrRuns.GetSize(); ++i)
-      m_textRight = std::max<int>(m_textRight, RunAt(m_painter.m_arrRuns, i)->m_rect.right);
-    m_laidOut = true;
-  }
+  if (!m_current || m_current->width != size.cx) MakeCurrent(LayoutFor(size.cx));
   PlaceText(size);
+}
+
+CObArray& LabelCore::Runs() const { return m_current->painter.m_arrRuns; }
+
+const std::vector<Piece>& LabelCore::MappedPieces() const { return m_current->pieces; }
+
+CMarkupPainter& LabelCore::Painter() {
+  EnsureLayout();
+  return m_current->painter;
+}
+
+const std::vector<Piece>& LabelCore::Pieces() {
+  EnsureLayout();
+  return MappedPieces();
 }
 
 // yalign shares out the height the text leaves free (as the painter centres
@@ -150,36 +218,31 @@ void LabelCore::EnsureLayout() {
 // room right of the text's widest line, so that lines that their alignment
 // puts at the right edge stay there.
 void LabelCore::PlaceText(const SIZE& allocation) {
-  CObArray& runs = m_painter.m_arrRuns;
+  KeptLayout& layout = *m_current;
+  CObArray& runs = layout.painter.m_arrRuns;
   const int inner = allocation.cy - 2 * kMargin;
-  const int free = m_layoutBottom > 0 && m_layoutBottom < inner ? inner - m_layoutBottom : 0;
+  const int free = layout.bottom > 0 && layout.bottom < inner ? inner - layout.bottom : 0;
   const int shift = static_cast<int>(free * m_options.yalign);
-  const int room = std::max(0, allocation.cx - kMargin - 1 - m_textRight);
+  const int room = std::max(0, allocation.cx - kMargin - 1 - layout.textRight);
   const int shiftX = runs.GetSize() > 0 ? static_cast<int>(room * m_options.xalign) : 0;
-  if (shift == m_shift && shiftX == m_shiftX) return;
+  if (shift == layout.shift && shiftX == layout.shiftX) return;
   for (int i = 0; i < runs.GetSize(); ++i) {
-    OffsetRect(&static_cast<CTextRun*>(runs.GetAt(i))->m_rect, shiftX - m_shiftX, shift - m_shift);
+    OffsetRect(&static_cast<CTextRun*>(runs.GetAt(i))->m_rect, shiftX - layout.shiftX,
+               shift - layout.shift);
   }
-  m_shift = shift;
-  m_shiftX = shiftX;
+  layout.shift = shift;
+  layout.shiftX = shiftX;
 }
 
 std::vector<int> LabelCore::LineStarts() {
   EnsureLayout();
-  return m_text.LineStarts(m_painter.m_arrRuns, m_pieces);
+  return m_text.LineStarts(Runs(), MappedPieces());
 }
 
 int LabelCore::HeightForWidth(int width) {
   auto known = m_heights.find(width);
   if (known != m_heights.end()) return known->second;
-  int bottom;
-  if (m_laidOut && width == m_layoutWidth) {
-    bottom = m_layoutBottom;
-  } else {
-    CMarkupPainter scratch;
-    bottom = LayoutAt(scratch, width).bottom;
-  }
-  const int height = std::max(bottom, kMargin) + kMargin;
+  const int height = std::max(LayoutFor(width).bottom, kMargin) + kMargin;
   if (m_heights.size() >= kHeightCacheSize) m_heights.clear();
   m_heights[width] = height;
   return height;
@@ -238,10 +301,10 @@ void LabelCore::Widths(int* minimum, int* natural) {
 int LabelCore::LinkAtPoint(int x, int y, CTextRun** hit) {
   EnsureLayout();
   CTextRun* run = nullptr;
-  if (!m_painter.HitTest(POINT{x, y}, run)) return -1;
+  if (!m_current->painter.HitTest(POINT{x, y}, run)) return -1;
   if (hit) *hit = run;
-  for (int i = 0; i < m_painter.m_arrRuns.GetSize(); ++i) {
-    if (m_painter.m_arrRuns.GetAt(i) == run) return m_pieces[static_cast<size_t>(i)].link;
+  for (int i = 0; i < Runs().GetSize(); ++i) {
+    if (Runs().GetAt(i) == run) return MappedPieces()[static_cast<size_t>(i)].link;
   }
   return -1;
 }
@@ -250,9 +313,9 @@ std::vector<RECT> LabelCore::LinkRectangles(int link) {
   EnsureLayout();
   std::vector<RECT> rectangles;
   if (link < 0) return rectangles;
-  for (size_t i = 0; i < m_pieces.size(); ++i) {
-    if (m_pieces[i].link == link)
-      rectangles.push_back(RunAt(m_painter.m_arrRuns, static_cast<int>(i))->m_rect);
+  for (size_t i = 0; i < MappedPieces().size(); ++i) {
+    if (MappedPieces()[i].link == link)
+      rectangles.push_back(RunAt(Runs(), static_cast<int>(i))->m_rect);
   }
   return rectangles;
 }
@@ -304,20 +367,20 @@ bool LabelCore::CharacterBox(int offset, RECT* box) {
   if (offset < 0 || offset >= m_text.Length()) return false;
   EnsureLayout();
   int before = -1;  // the last painted piece that starts at or before the offset
-  for (size_t i = 0; i < m_pieces.size(); ++i) {
-    const int start = m_pieces[i].start;
+  for (size_t i = 0; i < MappedPieces().size(); ++i) {
+    const int start = MappedPieces()[i].start;
     if (start < 0 || start > offset) continue;
-    if (before < 0 || start >= m_pieces[static_cast<size_t>(before)].start)
+    if (before < 0 || start >= MappedPieces()[static_cast<size_t>(before)].start)
       before = static_cast<int>(i);
   }
   if (before < 0) {
-    *box = RECT{kMargin, kMargin + m_shift, kMargin, kMargin + m_shift};
+    *box = RECT{kMargin, kMargin + m_current->shift, kMargin, kMargin + m_current->shift};
     return true;
   }
-  const CTextRun& run = *RunAt(m_painter.m_arrRuns, before);
+  const CTextRun& run = *RunAt(Runs(), before);
   // Within a piece, bytes of the plain text are the piece's own.
   const int index =
-      m_text.ByteOf(offset) - m_text.ByteOf(m_pieces[static_cast<size_t>(before)].start);
+      m_text.ByteOf(offset) - m_text.ByteOf(MappedPieces()[static_cast<size_t>(before)].start);
   if (index >= run.m_strText.GetLength()) {
     *box = RECT{run.m_rect.right, run.m_rect.top, run.m_rect.right, run.m_rect.bottom};
     return true;
@@ -332,11 +395,11 @@ bool LabelCore::CharacterBox(int offset, RECT* box) {
 int LabelCore::OffsetAtPoint(int x, int y) {
   EnsureLayout();
   const POINT point{x, y};
-  for (size_t i = 0; i < m_pieces.size(); ++i) {
-    const CTextRun& run = *RunAt(m_painter.m_arrRuns, static_cast<int>(i));
-    if (m_pieces[i].start < 0 || !PtInRect(&run.m_rect, point)) continue;
+  for (size_t i = 0; i < MappedPieces().size(); ++i) {
+    const CTextRun& run = *RunAt(Runs(), static_cast<int>(i));
+    if (MappedPieces()[i].start < 0 || !PtInRect(&run.m_rect, point)) continue;
     const ClusterEdges edges = EdgesOf(MeasureDc(), run);
-    const int first = m_text.ByteOf(m_pieces[i].start);
+    const int first = m_text.ByteOf(MappedPieces()[i].start);
     int cluster = 0;  // the byte of the last cluster before the point
     for (size_t b = 0; b < edges.starts.size(); ++b) {
       if (!edges.starts[b]) continue;
@@ -349,14 +412,14 @@ int LabelCore::OffsetAtPoint(int x, int y) {
 }
 
 int LabelCore::PieceEnd(size_t piece) const {
-  const CTextRun& run = *RunAt(m_painter.m_arrRuns, static_cast<int>(piece));
-  return m_text.CharacterOf(m_text.ByteOf(m_pieces[piece].start) + run.m_strText.GetLength());
+  const CTextRun& run = *RunAt(Runs(), static_cast<int>(piece));
+  return m_text.CharacterOf(m_text.ByteOf(MappedPieces()[piece].start) + run.m_strText.GetLength());
 }
 
 int LabelCore::CaretInPiece(size_t piece, int x) {
-  const CTextRun& run = *RunAt(m_painter.m_arrRuns, static_cast<int>(piece));
+  const CTextRun& run = *RunAt(Runs(), static_cast<int>(piece));
   const ClusterEdges edges = EdgesOf(MeasureDc(), run);
-  const int first = m_text.ByteOf(m_pieces[piece].start);
+  const int first = m_text.ByteOf(MappedPieces()[piece].start);
   for (size_t b = 0; b < edges.starts.size(); ++b) {
     if (!edges.starts[b]) continue;
     const int middle = run.m_rect.left + (edges.left[b] + edges.right[b]) / 2;
@@ -367,7 +430,7 @@ int LabelCore::CaretInPiece(size_t piece, int x) {
 
 int LabelCore::CaretAtPoint(int x, int y) {
   EnsureLayout();
-  const CObArray& runs = m_painter.m_arrRuns;
+  const CObArray& runs = Runs();
   // The pieces of the line at y: the first whose bottom lies below it, or the last.
   int line = -1;
   for (int i = 0; i < runs.GetSize(); ++i) {
@@ -375,10 +438,10 @@ int LabelCore::CaretAtPoint(int x, int y) {
     if (y < RunAt(runs, i)->m_rect.bottom) break;
   }
   int caret = -1;
-  for (size_t i = 0; i < m_pieces.size(); ++i) {
+  for (size_t i = 0; i < MappedPieces().size(); ++i) {
     const CTextRun& run = *RunAt(runs, static_cast<int>(i));
-    if (run.m_nLine != line || m_pieces[i].start < 0) continue;
-    if (caret < 0 && x < run.m_rect.left) return m_pieces[i].start;
+    if (run.m_nLine != line || MappedPieces()[i].start < 0) continue;
+    if (caret < 0 && x < run.m_rect.left) return MappedPieces()[i].start;
     caret = x < run.m_rect.right ? CaretInPiece(i, x) : PieceEnd(i);
     if (x < run.m_rect.right) break;
   }
@@ -390,13 +453,13 @@ int LabelCore::CaretAtPoint(int x, int y) {
 }
 
 bool LabelCore::PieceSpanBox(size_t piece, int start, int end, RECT* box) {
-  if (m_pieces[piece].start < 0) return false;
-  const int from = std::max(start, m_pieces[piece].start);
+  if (MappedPieces()[piece].start < 0) return false;
+  const int from = std::max(start, MappedPieces()[piece].start);
   const int to = std::min(end, PieceEnd(piece));
   if (from >= to) return false;
-  const CTextRun& run = *RunAt(m_painter.m_arrRuns, static_cast<int>(piece));
+  const CTextRun& run = *RunAt(Runs(), static_cast<int>(piece));
   const ClusterEdges edges = EdgesOf(MeasureDc(), run);
-  const int first = m_text.ByteOf(m_pieces[piece].start);
+  const int first = m_text.ByteOf(MappedPieces()[piece].start);
   const size_t left = static_cast<size_t>(m_text.ByteOf(from) - first);
   const size_t right = static_cast<size_t>(m_text.ByteOf(to) - 1 - first);
   *box = RECT{run.m_rect.left + edges.left[left], run.m_rect.top,
@@ -408,7 +471,7 @@ std::vector<RECT> LabelCore::SpanRectangles(int start, int end) {
   EnsureLayout();
   std::vector<RECT> boxes;
   RECT box;
-  for (size_t i = 0; i < m_pieces.size() && start < end; ++i) {
+  for (size_t i = 0; i < MappedPieces().size() && start < end; ++i) {
     if (PieceSpanBox(i, start, end, &box)) boxes.push_back(box);
   }
   return boxes;
@@ -422,13 +485,14 @@ bool LabelCore::TrackPointer(bool inside, int x, int y, RECT* changed) {
   const int link = inside ? LinkAtPoint(x, y, &run) : -1;
   CTextRun* hot = link >= 0 ? run : nullptr;
   *changed = RECT{0, 0, 0, 0};
-  const bool repaint = m_painter.UpdateHover(hot, *changed);
+  const bool repaint = m_current->painter.UpdateHover(hot, *changed);
   m_hot = hot;
   return repaint;
 }
 
 void LabelCore::Paint(cairo_t* context, int width, int height, const RECT* clip, COLORREF hover,
                       bool hoverUnderline, const SelectionColours& selected) {
+  EnsureLayout();
   if (!m_paintSurface) {
     m_paintSurface = std::make_unique<CairoSurface>(context, width, height, m_dpi);
   } else {
@@ -438,7 +502,7 @@ void LabelCore::Paint(cairo_t* context, int width, int height, const RECT* clip,
   if (clip) m_paintSurface->SetDeviceClip(clip);
   {
     CDC dc(m_paintSurface.get());
-    m_painter.Draw(&dc, hover, hoverUnderline ? 1 : 0);
+    m_current->painter.Draw(&dc, hover, hoverUnderline ? 1 : 0);
     if (!m_selection.Empty()) PaintSelection(dc, clip, selected);
   }
   m_paintSurface->SetDeviceClip(nullptr);
@@ -448,8 +512,8 @@ void LabelCore::Paint(cairo_t* context, int width, int height, const RECT* clip,
 // Each selected box is filled and its piece drawn again inside it in the
 // selection's text colour, so a selection may end within a piece.
 void LabelCore::PaintSelection(CDC& dc, const RECT* clip, const SelectionColours& selected) {
-  for (size_t i = 0; i < m_pieces.size(); ++i) {
-    const CTextRun& run = *RunAt(m_painter.m_arrRuns, static_cast<int>(i));
+  for (size_t i = 0; i < MappedPieces().size(); ++i) {
+    const CTextRun& run = *RunAt(Runs(), static_cast<int>(i));
     RECT box;
     if (clip && !IntersectRect(&box, &run.m_rect, clip)) continue;
     if (!PieceSpanBox(i, m_selection.Start(), m_selection.End(), &box)) continue;

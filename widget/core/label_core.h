@@ -17,6 +17,10 @@
 namespace tessello_widget {
 
 constexpr int kMargin = 5;
+// How many layouts at different widths a label keeps: the allocated one and
+// a few that size requests or earlier allocations made (a 1 MB text's
+// layout takes some 4 MB).
+constexpr size_t kKeptLayouts = 4;
 
 class LabelCore {
  public:
@@ -48,15 +52,21 @@ class LabelCore {
   void SetDpi(int dpi);
   int Dpi() const { return m_dpi; }
 
-  // Lays out for the toolkit's allocation when the markup or the width
-  // changed since the last time; a new height only moves the text.
+  // Makes the layout at the toolkit's allocated width the current one: the
+  // one kept for that width (made by HeightForWidth or an earlier
+  // allocation), else a new one. A new height only moves the text.
   void EnsureLayout();
-  CMarkupPainter& Painter() { return m_painter; }
-  const std::vector<Piece>& Pieces() const { return m_pieces; }
+  // The current layout's painter and the text map of its pieces.
+  CMarkupPainter& Painter();
+  const std::vector<Piece>& Pieces();
+  // How many layouts the label has made, so that tests and the benchmark
+  // can see a kept one reused.
+  int LayoutsMade() const { return m_layoutsMade; }
   // The first character of each painted line, laid out first if need be.
   std::vector<int> LineStarts();
 
-  // Sizes a layout of the markup asks for, margins included.
+  // Sizes a layout of the markup asks for, margins included; the layout
+  // made for a height is kept for an allocation at that width.
   int HeightForWidth(int width);
   void Widths(int* minimum, int* natural);
 
@@ -111,12 +121,21 @@ class LabelCore {
   virtual SIZE AllocatedSize() const = 0;
 
  private:
+  struct KeptLayout;
   CDC* MeasureDc();
   // Lays out into a painter at a widget width, with the label's options or
   // the given ones.
   LayoutOutcome LayoutAt(CMarkupPainter& painter, int width);
   LayoutOutcome LayoutAt(CMarkupPainter& painter, int width, const LayoutOptions& options);
-  // Moves the text to where the alignments put it in the allocation.
+  // The kept layout at a width, made if there is none, the least recently
+  // used other than the current one giving way when too many are kept.
+  KeptLayout& LayoutFor(int width);
+  void MakeCurrent(KeptLayout& layout);
+  // The current layout's placed runs; callers have laid out.
+  CObArray& Runs() const;
+  const std::vector<Piece>& MappedPieces() const;
+  // Moves the current layout's text to where the alignments put it in the
+  // allocation.
   void PlaceText(const SIZE& allocation);
   // The width of text in the label's own font.
   int DefaultFontWidth(const char* text);
@@ -137,21 +156,15 @@ class LabelCore {
   CTextStyle m_style;
   LabelText m_text;
   ClusterMap m_clusters;
-  CMarkupPainter m_painter;
-  std::vector<Piece> m_pieces;
-  CTextRun* m_hot = nullptr;  // the hovered piece, owned by the painter
+  std::vector<std::unique_ptr<KeptLayout>> m_layouts;  // the most recently used first
+  KeptLayout* m_current = nullptr;                     // the one at the allocated width, among them
+  int m_layoutsMade = 0;
+  CTextRun* m_hot = nullptr;  // the hovered piece, owned by the current painter
   int m_dpi = 96;
   std::unique_ptr<CairoSurface> m_measureSurface;
   std::unique_ptr<CDC> m_measureDc;
   std::unique_ptr<CairoSurface> m_paintSurface;  // over the toolkit's context while painting
-  bool m_laidOut = false;
-  int m_layoutWidth = -1;
-  int m_layoutBottom = 0;
   LabelOptions m_options;
-  bool m_ellipsized = false;
-  int m_shift = 0;      // how far the text is moved down by yalign
-  int m_shiftX = 0;     // and to the right by xalign
-  int m_textRight = 0;  // the widest line's right edge before the shifts
   std::map<int, int> m_heights;
   int m_minimumWidth = -1;
   int m_naturalWidth = -1;
