@@ -1,10 +1,13 @@
 #include "engine/tags.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/colours.h"
 
@@ -14,7 +17,7 @@ namespace {
 struct TagState {
   std::string_view tag;  // trimmed
   CTextStyle& style;
-  CObArray& fontStack;
+  FontStack& fontStack;
   bool& lineBreak;
   WORD& align;
   int defaultAlign;
@@ -159,31 +162,45 @@ void ApplySize(CTextStyle& style, std::string_view value) {
   style.m_dPointSize = GetSizeFactor(newIndex) * (style.m_dPointSize / GetSizeFactor(oldIndex));
 }
 
-void ApplyColour(CTextStyle& style, CString value) {
-  // Colour names are letters: a value with '#' in front is no name to look up.
-  if (value[0] != '#') {
-    const char* named = LookupNamedColour(value);
-    if (!named) return;
-    value = named;
-  }
-  CString digits = value.Mid(1);
-  if (digits.GetLength() < 6) {
-    // Zeros in front, so "#F00" is 000F00 and not a doubled shorthand.
-    CString padded;
-    padded.Format("%0*d%s", 6 - digits.GetLength(), 0, static_cast<LPCSTR>(digits));
-    digits = padded;
-  }
-  const int red = ParseHex(digits.Mid(0, 2)) & 0xFF;
-  const int green = ParseHex(digits.Mid(2, 2)) & 0xFF;
-  const int blue = ParseHex(digits.Mid(4, 2)) & 0xFF;
+// The text from `first` on, at most `count` bytes, clamped as CString::Mid clamps.
+std::string_view Slice(std::string_view text, size_t first, size_t count) {
+  return text.substr(std::min(first, text.size()), count);
+}
+
+// Zeros in front up to six digits, so "#F00" is 000F00 and not a doubled
+// shorthand. The digits end at a NUL here, as a formatted string's do.
+std::string Padded(std::string_view digits) {
+  const std::string_view text = digits.substr(0, digits.find('\0'));
+  return std::string(6 - digits.size(), '0').append(text);
+}
+
+void ApplyHexColour(CTextStyle& style, std::string_view digits) {
+  const int red = HexValue(Slice(digits, 0, 2)) & 0xFF;
+  const int green = HexValue(Slice(digits, 2, 2)) & 0xFF;
+  const int blue = HexValue(Slice(digits, 4, 2)) & 0xFF;
   style.m_clrText = RGB(red, green, blue);
 }
 
+// Read in place: a colour tag costs no string of its own unless it names
+// the colour or gives fewer than six digits.
+void ApplyColour(CTextStyle& style, std::string_view value) {
+  // Colour names are letters: a value with '#' in front is no name to look up.
+  const char* named = nullptr;
+  if (value[0] != '#') {
+    named = LookupNamedColour(Copy(value));
+    if (!named) return;
+    value = named;
+  }
+  const std::string_view digits = value.substr(1);
+  if (digits.size() < 6) {
+    ApplyHexColour(style, Padded(digits));
+  } else {
+    ApplyHexColour(style, digits);
+  }
+}
+
 void Font(TagState& state) {
-  // Owned until the stack holds it, so that a failed append leaks nothing.
-  auto saved = std::make_unique<CTextStyle>(state.style);
-  state.fontStack.Add(saved.get());
-  saved.release();
+  state.fontStack.push_back(state.style);
   std::string_view rest = After(state.tag, 4), name, value;
   while (NextAttribute(rest, name, value)) {
     if (value.empty()) continue;
@@ -192,18 +209,15 @@ void Font(TagState& state) {
     } else if (EqualsNoCase(name, "size")) {
       ApplySize(state.style, value);
     } else if (EqualsNoCase(name, "color")) {
-      ApplyColour(state.style, Copy(value));
+      ApplyColour(state.style, value);
     }
   }
 }
 
 void EndFont(TagState& state) {
-  if (state.fontStack.IsEmpty()) return;
-  const int last = state.fontStack.GetUpperBound();
-  CTextStyle* saved = static_cast<CTextStyle*>(state.fontStack[last]);
-  state.style = *saved;
-  delete saved;
-  state.fontStack.RemoveAt(last);
+  if (state.fontStack.empty()) return;
+  state.style = std::move(state.fontStack.back());
+  state.fontStack.pop_back();
 }
 
 // Tried from the top; the first rule that matches is all that happens. Rules
@@ -231,6 +245,35 @@ const TagRule kTagRules[] = {
     {"/font", Match::kFirstChars, EndFont},
 };
 
+// Where a tag's rules are found: its first character, lower-cased, or for a
+// closing tag its second one, so that "/font" is not tried against every
+// other closing keyword. Only rules of the same key can match a tag.
+size_t RuleKey(std::string_view text) {
+  const bool closing = !text.empty() && text.front() == '/';
+  const char ch = text.size() > (closing ? 1u : 0u) ? LowerAscii(text[closing ? 1 : 0]) : '\0';
+  return (closing ? 256u : 0u) + static_cast<unsigned char>(ch);
+}
+
+// The rules of each key, in the table's order, so that the first rule that
+// matches stays the one that applies.
+class RuleIndex {
+ public:
+  RuleIndex() {
+    for (const TagRule& rule : kTagRules) m_rules[RuleKey(rule.keyword)].push_back(&rule);
+  }
+  const std::vector<const TagRule*>& For(std::string_view tag) const {
+    return m_rules[RuleKey(tag)];
+  }
+
+ private:
+  std::array<std::vector<const TagRule*>, 512> m_rules;
+};
+
+const RuleIndex& Rules() {
+  static const RuleIndex index;
+  return index;
+}
+
 const char* SkipBlanksAndTabs(const char* text) {
   while (*text == ' ' || *text == '\t') ++text;
   return text;
@@ -238,21 +281,19 @@ const char* SkipBlanksAndTabs(const char* text) {
 
 }  // namespace
 
-void HandleTag(std::string_view tag, CTextStyle& style, CObArray& fontStack, bool& lineBreak,
+void HandleTag(std::string_view tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak,
                WORD& align, int defaultAlign, bool paragraphStart, CString& href) {
   TagState state{Trimmed(tag), style,        fontStack,      lineBreak,
                  align,        defaultAlign, paragraphStart, href};
-  // A keyword's first character rules out most rules in one comparison.
-  const char first = state.tag.empty() ? '\0' : LowerAscii(state.tag.front());
-  for (const TagRule& rule : kTagRules) {
-    if (rule.keyword.front() == first && Matches(rule, state.tag)) {
-      rule.apply(state);
+  for (const TagRule* rule : Rules().For(state.tag)) {
+    if (Matches(*rule, state.tag)) {
+      rule->apply(state);
       return;
     }
   }
 }
 
-void HandleTag(CString& tag, CTextStyle& style, CObArray& fontStack, bool& lineBreak, WORD& align,
+void HandleTag(CString& tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak, WORD& align,
                int defaultAlign, bool paragraphStart, CString& href) {
   tag.Trim();
   HandleTag(std::string_view(tag.str()), style, fontStack, lineBreak, align, defaultAlign,
@@ -267,23 +308,23 @@ void ParseAttributes(const CString& text, CStringArray& names, CStringArray& val
   }
 }
 
-int ParseHex(const CString& digits) {
-  CString text = digits;
-  text.Trim();
+int HexValue(std::string_view digits) {
+  const std::string_view text = Trimmed(digits);
   std::uint32_t sum = 0;
   std::uint32_t weight = 1;
-  for (int i = text.GetLength() - 1; i >= 0; --i, weight *= 16) {
-    const char ch = text[i];
-    if (ch >= '0' && ch <= '9') {
-      sum += static_cast<std::uint32_t>(ch - '0') * weight;
-    } else if (ch >= 'A' && ch <= 'F') {
-      sum += static_cast<std::uint32_t>(ch - 'A' + 10) * weight;
-    } else if (ch >= 'a' && ch <= 'f') {
-      sum += static_cast<std::uint32_t>(ch - 'a' + 10) * weight;
+  for (auto ch = text.rbegin(); ch != text.rend(); ++ch, weight *= 16) {
+    if (*ch >= '0' && *ch <= '9') {
+      sum += static_cast<std::uint32_t>(*ch - '0') * weight;
+    } else if (*ch >= 'A' && *ch <= 'F') {
+      sum += static_cast<std::uint32_t>(*ch - 'A' + 10) * weight;
+    } else if (*ch >= 'a' && *ch <= 'f') {
+      sum += static_cast<std::uint32_t>(*ch - 'a' + 10) * weight;
     }
   }
   return static_cast<int>(sum);
 }
+
+int ParseHex(const CString& digits) { return HexValue(digits.str()); }
 
 int ParseInt(const char* text) {
   char* end = nullptr;

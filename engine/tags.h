@@ -6,18 +6,23 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/text_style.h"
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
 
+// The styles that font tags left open, innermost last: each closing tag
+// brings the last one back. Copies side by side, so a font tag costs no
+// allocation of its own once the stack has grown.
+using FontStack = std::vector<CTextStyle>;
+
 // Interprets one tag, the text strictly between '<' and '>', read in place
-// and trimmed. Unknown tags change nothing. lineBreak is only ever set here;
-// the font stack holds heap CTextStyle copies owned by the caller.
-void HandleTag(std::string_view tag, CTextStyle& style, CObArray& fontStack, bool& lineBreak,
+// and trimmed. Unknown tags change nothing. lineBreak is only ever set here.
+void HandleTag(std::string_view tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak,
                WORD& align, int defaultAlign, bool paragraphStart, CString& href);
 // The same for a tag that is trimmed in place first.
-void HandleTag(CString& tag, CTextStyle& style, CObArray& fontStack, bool& lineBreak, WORD& align,
+void HandleTag(CString& tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak, WORD& align,
                int defaultAlign, bool paragraphStart, CString& href);
 
 // Appends name=value pairs side by side, in tag order; text without '=' gives none.
@@ -26,6 +31,8 @@ void ParseAttributes(const CString& text, CStringArray& names, CStringArray& val
 // Hexadecimal digits after trimming white space; any other character counts as
 // a zero digit. Wraps modulo 2^32 rather than overflowing on long input.
 int ParseHex(const CString& digits);
+// The same for digits read in place.
+int HexValue(std::string_view digits);
 
 // A strict decimal number with optional blanks and tabs around it; anything
 // else gives 0. Saturates at the 32-bit signed limits.

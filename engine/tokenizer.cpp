@@ -39,12 +39,6 @@ std::string DecodeEntities(std::string text) {
   return decoded;
 }
 
-// Frees the style copies of font tags left open, however tokenizing ends.
-struct FontStack {
-  CObArray entries;
-  ~FontStack() { ClearObArray(entries); }
-};
-
 // The shared styles met last: text goes back and forth between a handful of
 // styles, so a new run's style is mostly one of these.
 class StyleCache {
@@ -159,7 +153,7 @@ void TokenizeRuns(const SharedText& markup, const CTextStyle& defaultStyle, int 
     }
     const std::string_view tag = bytes.substr(open + 1, close - open - 1);
     lineBreak = false;
-    HandleTag(tag, style, fontStack.entries, lineBreak, align, defaultAlign, paragraphStart, href);
+    HandleTag(tag, style, fontStack, lineBreak, align, defaultAlign, paragraphStart, href);
     rest = close + 1;
     // The break run carries the state the tag has just left.
     if (lineBreak) {

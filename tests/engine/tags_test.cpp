@@ -13,25 +13,21 @@
 
 namespace {
 
-// The tokenizer state that HandleTag works on, with the stack freed at the end.
+// The tokenizer state that HandleTag works on.
 struct TagHarness {
   CTextStyle style;
-  CObArray fontStack;
+  FontStack fontStack;
   bool lineBreak = false;
   WORD align = 0;
   int defaultAlign = 0;
   bool paragraphStart = false;
   CString href;
 
-  ~TagHarness() { ClearObArray(fontStack); }
-
   void Handle(const char* text) {
     CString tag(text);
     HandleTag(tag, style, fontStack, lineBreak, align, defaultAlign, paragraphStart, href);
   }
-  const CTextStyle& Saved(int index) const {
-    return *static_cast<const CTextStyle*>(fontStack[index]);
-  }
+  const CTextStyle& Saved(size_t index) const { return fontStack.at(index); }
 };
 
 void ExpectSameStyle(const CTextStyle& actual, const CTextStyle& expected) {
@@ -96,7 +92,7 @@ TEST(HandleTagFlags, SetOnlyTheirOwnFlag) {
     ExpectSameStyle(h.style, expected);
     EXPECT_FALSE(h.lineBreak);
     EXPECT_EQ(h.align, 0);
-    EXPECT_TRUE(h.fontStack.IsEmpty());
+    EXPECT_TRUE(h.fontStack.empty());
   }
 }
 
@@ -182,7 +178,7 @@ TEST(HandleTagUnknown, ChangesNothing) {
     EXPECT_FALSE(h.lineBreak);
     EXPECT_EQ(h.align, 1);
     EXPECT_EQ(h.href, "target");
-    EXPECT_TRUE(h.fontStack.IsEmpty());
+    EXPECT_TRUE(h.fontStack.empty());
   }
 }
 
@@ -272,7 +268,7 @@ TEST(HandleTagFont, PushesACopyEvenWithoutAttributes) {
     h.style = UnusualStyle();
     h.Handle(tag);
     ExpectSameStyle(h.style, UnusualStyle());
-    ASSERT_EQ(h.fontStack.GetSize(), 1);
+    ASSERT_EQ(h.fontStack.size(), 1u);
     ExpectSameStyle(h.Saved(0), UnusualStyle());
     EXPECT_FALSE(h.lineBreak);
   }
@@ -290,7 +286,7 @@ TEST(HandleTagFont, ClosingRestoresEveryField) {
     h.style.m_nCharSet = 0;
     h.Handle(closing);
     ExpectSameStyle(h.style, UnusualStyle());
-    EXPECT_TRUE(h.fontStack.IsEmpty());
+    EXPECT_TRUE(h.fontStack.empty());
   }
 }
 
@@ -299,14 +295,14 @@ TEST(HandleTagFont, ClosingWithoutOpenFontDoesNothing) {
   h.style = UnusualStyle();
   h.Handle("/font");
   ExpectSameStyle(h.style, UnusualStyle());
-  EXPECT_TRUE(h.fontStack.IsEmpty());
+  EXPECT_TRUE(h.fontStack.empty());
 }
 
 TEST(HandleTagFont, NestedFontsUnwindInOrder) {
   TagHarness h;
   h.Handle("font color=red");
   h.Handle("font size=5");
-  ASSERT_EQ(h.fontStack.GetSize(), 2);
+  ASSERT_EQ(h.fontStack.size(), 2u);
   EXPECT_EQ(h.Saved(1).m_clrText, RGB(255, 0, 0));
   EXPECT_EQ(h.Saved(1).m_nSizeIndex, 3);
   h.Handle("/font");
