@@ -140,6 +140,7 @@ void CairoSurface::Rebind(cairo_t* context, int width, int height) {
   m_cr = context;
   m_width = std::max(0, width);
   m_height = std::max(0, height);
+  if (m_batches > 0) AimBatch();  // a batch goes on on the new context
 }
 
 COLORREF CairoSurface::PixelAt(int x, int y) const {

@@ -18,6 +18,8 @@
 #include "platform/core/utf8.h"
 #include "platform/draw/cairo_fonts.h"
 #include "platform/draw/cairo_text.h"
+#include "platform/draw/glyph_images.h"
+#include "platform/draw/glyph_paint.h"
 
 namespace {
 
@@ -285,6 +287,7 @@ struct Rows {
 struct CairoSurface::Waiting {
   struct Group {
     cairo_scaled_font_t* font;
+    glyph_images::FontImages* images;
     COLORREF colour;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<RECT> lines;
@@ -303,8 +306,11 @@ struct CairoSurface::Waiting {
   std::vector<Group> groups;
   size_t used = 0;  // groups[0..used) hold text; the rest keep their memory
   std::vector<RECT> clips;
-  LONG bottom = 0;                   // the lowest of the clips
-  bool image = false;                // the batch draws on whole pixels of an image
+  LONG bottom = 0;     // the lowest of the clips
+  bool image = false;  // the batch draws on whole pixels of an image
+  // Its pixels, when we can paint glyphs onto them as cairo would.
+  std::unique_ptr<glyph_paint::Target> target;
+  glyph_images::Cache images;
   std::vector<cairo_glyph_t> piece;  // the glyphs of the piece being deferred
 
   Waiting() = default;
@@ -320,6 +326,7 @@ struct CairoSurface::Waiting {
     if (used == groups.size()) groups.emplace_back();
     Group& group = groups[used++];
     group.font = cairo_scaled_font_reference(font);
+    group.images = &images.For(font);
     group.colour = colour;
     return group;
   }
@@ -382,36 +389,28 @@ void CairoSurface::DrawNow(Font& font, const char* text, int count, const RECT& 
 
 void CairoSurface::WaitingDeleter::operator()(Waiting* waiting) const { delete waiting; }
 
-namespace {
-
-// Whether user space maps onto the pixels of an image one to one, shifted by
-// whole pixels: only there are a glyph's pixels those its ink box promises
-// and a piece's clip pixel-aligned, so that gathering changes no pixel. SVG,
-// PDF and other targets, scaled or shifted by fractions, keep each piece's
-// own clip and calls.
-bool WholePixelsOfAnImage(cairo_t* cr) {
-  cairo_surface_t* target = cairo_get_target(cr);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
-  double scaleX = 0, scaleY = 0, offsetX = 0, offsetY = 0;
-  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-  cairo_matrix_t matrix;
-  cairo_get_matrix(cr, &matrix);
-  auto whole = [](double value) { return value == std::floor(value); };
-  return scaleX == 1 && scaleY == 1 && matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 &&
-         matrix.yx == 0 && whole(matrix.x0 + offsetX) && whole(matrix.y0 + offsetY);
-}
-
-}  // namespace
-
 void CairoSurface::BeginTextBatch() {
   if (!m_waiting) m_waiting.reset(new Waiting);
-  if (m_batches++ == 0) m_waiting->image = m_cr && WholePixelsOfAnImage(m_cr);
+  if (m_batches++ == 0) AimBatch();
 }
 
 void CairoSurface::EndTextBatch() {
   if (m_batches == 0) return;
-  if (--m_batches == 0) ShowWaiting();
+  if (--m_batches == 0) {
+    ShowWaiting();
+    m_waiting->target.reset();  // lets go of the image
+  }
+}
+
+// Gathering changes no pixel only on whole pixels of an image (the glyphs'
+// pixels are those their ink boxes promise and a piece's clip is
+// pixel-aligned); SVG, PDF and other targets, scaled or shifted by
+// fractions, keep each piece's own clip and calls.
+void CairoSurface::AimBatch() {
+  Waiting& waiting = *m_waiting;
+  waiting.image = m_cr && glyph_paint::WholePixelsOfAnImage(m_cr);
+  waiting.target.reset(waiting.image ? new glyph_paint::Target(m_cr) : nullptr);
+  if (waiting.target && !waiting.target->Valid()) waiting.target.reset();
 }
 
 void CairoSurface::ShowWaiting() {
@@ -421,9 +420,13 @@ void CairoSurface::ShowWaiting() {
   for (size_t i = 0; i < waiting.used; ++i) {
     Waiting::Group& group = waiting.groups[i];
     SetColour(group.colour);
-    if (!group.glyphs.empty()) {
+    const int count = static_cast<int>(group.glyphs.size());
+    const bool shown =
+        count == 0 || (waiting.target && waiting.target->Show(*group.images, group.colour,
+                                                              group.glyphs.data(), count));
+    if (!shown) {
       cairo_set_scaled_font(m_cr, group.font);
-      cairo_show_glyphs(m_cr, group.glyphs.data(), static_cast<int>(group.glyphs.size()));
+      cairo_show_glyphs(m_cr, group.glyphs.data(), count);
     }
     for (const RECT& line : group.lines) {
       cairo_rectangle(m_cr, line.left, line.top, static_cast<double>(line.right) - line.left,
@@ -433,6 +436,7 @@ void CairoSurface::ShowWaiting() {
   }
   cairo_restore(m_cr);
   waiting.Clear();
+  waiting.images.Trim();
 }
 
 // Takes the piece into the batch when every glyph's ink lies inside its clip

@@ -153,6 +153,7 @@ class CairoSurface : public Surface {
   bool Defer(const Font& font, const char* text, int count, const RECT& rect, const RECT& clip,
              UINT format);
   void ShowWaiting();
+  void AimBatch();  // at a batch's start: how its text may be gathered and shown
 
   cairo_t* m_cr = nullptr;
   cairo_surface_t* m_owned = nullptr;  // the surface we created, if any

@@ -1,0 +1,253 @@
+#include "platform/draw/glyph_paint.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace glyph_paint {
+
+namespace {
+
+// Larger masks (huge fonts over a large clip) are left to cairo.
+constexpr long long kMaxMaskBytes = 4 << 20;
+// Positions beyond this many pixels from the image are left to cairo.
+constexpr double kFar = 1 << 24;
+
+bool Whole(double value) { return value == std::floor(value) && std::fabs(value) < kFar; }
+
+Box Intersection(const Box& a, const Box& b) {
+  return Box{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+             std::min(a.bottom, b.bottom)};
+}
+
+bool IsEmpty(const Box& box) { return box.right <= box.left || box.bottom <= box.top; }
+
+// Eight coverage bytes at a time in a 64-bit word.
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
+// Bit 7 of each byte that is not 0.
+std::uint64_t NonZero(std::uint64_t bytes) { return (((bytes & ~kHigh) + ~kHigh) | bytes) & kHigh; }
+
+// Each byte a + b, kept at 255 as pixman's ADD of coverage keeps it.
+std::uint64_t SaturatedSum(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t low = (a & ~kHigh) + (b & ~kHigh);  // carries into bit 7
+  const std::uint64_t sum = low ^ ((a ^ b) & kHigh);
+  const std::uint64_t carried = ((a & b) | ((a | b) & ~sum)) & kHigh;
+  return sum | ((carried >> 7) * 0xFF);
+}
+
+// Adds a row of coverage (a multiple of 8 bytes) into the mask; true where
+// a byte that was not 0 meets one that is not.
+bool AddRow(std::uint8_t* mask, const std::uint8_t* row, int bytes) {
+  std::uint64_t twice = 0;
+  for (int i = 0; i < bytes; i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, mask + i, 8);
+    std::memcpy(&b, row + i, 8);
+    twice |= NonZero(a) & NonZero(b);
+    a = SaturatedSum(a, b);
+    std::memcpy(mask + i, &a, 8);
+  }
+  return twice != 0;
+}
+
+// The formats whose pixels cairo composites glyphs onto as pixman's of
+// these codes; false for others.
+bool PixmanFormat(cairo_format_t format, pixman_format_code_t& code) {
+  if (format == CAIRO_FORMAT_ARGB32) code = PIXMAN_a8r8g8b8;
+  if (format == CAIRO_FORMAT_RGB24) code = PIXMAN_x8r8g8b8;
+  return format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24;
+}
+
+// cr's clip in pixels, shifted by (dx, dy); false when it is not whole-pixel rectangles.
+bool ClipBoxes(cairo_t* cr, int dx, int dy, const Box& bounds, std::vector<Box>& boxes) {
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+  bool whole = list->status == CAIRO_STATUS_SUCCESS;
+  for (int i = 0; whole && i < list->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = list->rectangles[i];
+    whole = Whole(r.x) && Whole(r.y) && Whole(r.x + r.width) && Whole(r.y + r.height);
+    if (!whole) break;
+    const Box box = Intersection(
+        bounds, Box{static_cast<int>(std::max<double>(r.x + dx, INT_MIN / 2)),
+                    static_cast<int>(std::max<double>(r.y + dy, INT_MIN / 2)),
+                    static_cast<int>(std::min<double>(r.x + r.width + dx, INT_MAX / 2)),
+                    static_cast<int>(std::min<double>(r.y + r.height + dy, INT_MAX / 2))});
+    if (!IsEmpty(box)) boxes.push_back(box);
+  }
+  cairo_rectangle_list_destroy(list);
+  return whole;
+}
+
+// cairo's test of a glyph's ink box against the union of those before it,
+// in 24.8 fixed point; boxes without area take no part.
+struct InkUnion {
+  long long left = LLONG_MAX, top = LLONG_MAX, right = LLONG_MIN, bottom = LLONG_MIN;
+  bool overlap = false;
+
+  void Add(long long l, long long t, long long r, long long b) {
+    if (l == r || t == b) return;
+    overlap = overlap || (r > left && l < right && b > top && t < bottom);
+    left = std::min(left, l), top = std::min(top, t);
+    right = std::max(right, r), bottom = std::max(bottom, b);
+  }
+};
+
+}  // namespace
+
+bool WholePixelsOfAnImage(cairo_t* cr, int* dx, int* dy) {
+  cairo_surface_t* target = cairo_get_group_target(cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  double scaleX = 0, scaleY = 0, offsetX = 0, offsetY = 0;
+  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  const double x = matrix.x0 + offsetX, y = matrix.y0 + offsetY;
+  if (!(scaleX == 1 && scaleY == 1 && matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 &&
+        matrix.yx == 0 && Whole(x) && Whole(y))) {
+    return false;
+  }
+  if (dx) *dx = static_cast<int>(x);
+  if (dy) *dy = static_cast<int>(y);
+  return true;
+}
+
+Target::Target(cairo_t* cr) {
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
+      !WholePixelsOfAnImage(cr, &m_dx, &m_dy)) {
+    return;
+  }
+  cairo_surface_t* target = cairo_get_group_target(cr);
+  pixman_format_code_t format;
+  if (!PixmanFormat(cairo_image_surface_get_format(target), format)) return;
+  cairo_surface_flush(target);
+  unsigned char* data = cairo_image_surface_get_data(target);
+  m_bounds =
+      Box{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+  if (!data || !ClipBoxes(cr, m_dx, m_dy, m_bounds, m_clip)) return;
+  m_clipExtents = Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (const Box& box : m_clip) {
+    m_clipExtents =
+        Box{std::min(m_clipExtents.left, box.left), std::min(m_clipExtents.top, box.top),
+            std::max(m_clipExtents.right, box.right), std::max(m_clipExtents.bottom, box.bottom)};
+  }
+  m_image = pixman_image_create_bits(format, m_bounds.right, m_bounds.bottom,
+                                     reinterpret_cast<std::uint32_t*>(data),
+                                     cairo_image_surface_get_stride(target));
+  if (m_image) m_surface = cairo_surface_reference(target);
+}
+
+Target::~Target() {
+  if (m_image) pixman_image_unref(m_image);
+  if (m_surface) cairo_surface_destroy(m_surface);
+}
+
+bool Target::Show(glyph_images::FontImages& font, COLORREF colour, const cairo_glyph_t* glyphs,
+                  int count) {
+  if (!m_image || !Place(font, glyphs, count)) return false;
+  if (m_placed.empty()) return true;  // nothing reaches the clip
+  Box box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (const Placed& placed : m_placed) {
+    box = Box{std::min(box.left, placed.x), std::min(box.top, placed.y),
+              std::max(box.right, placed.x + placed.image.width),
+              std::max(box.bottom, placed.y + placed.image.height)};
+  }
+  const Box area = Intersection(box, m_clipExtents);
+  Prefetch(area);
+  if (!BuildMask(font, box)) return false;
+  cairo_surface_flush(m_surface);
+  Composite(colour, box, area);
+  cairo_surface_mark_dirty(m_surface);
+  return true;
+}
+
+// The glyphs in pixels with their images, and cairo's overlap verdict. As
+// cairo does, glyphs placed more than ten ems outside the image are left out
+// before anything else.
+bool Target::Place(glyph_images::FontImages& font, const cairo_glyph_t* glyphs, int count) {
+  m_placed.clear();
+  const double margin = 10 * font.MaxScale();
+  InkUnion ink;
+  for (int i = 0; i < count; ++i) {
+    const double x = glyphs[i].x + m_dx, y = glyphs[i].y + m_dy;
+    if (x < m_bounds.left - margin || x > m_bounds.right + margin || y < m_bounds.top - margin ||
+        y > m_bounds.bottom + margin) {
+      continue;
+    }
+    if (!Whole(x) || !Whole(y)) return false;
+    const glyph_images::Image& image = font.Get(glyphs[i].index);
+    if (!image.coverage) return false;
+    const long long px = static_cast<long long>(x), py = static_cast<long long>(y);
+    ink.Add(px * 256 + image.inkLeft, py * 256 + image.inkTop, px * 256 + image.inkRight,
+            py * 256 + image.inkBottom);
+    if (image.width == 0) continue;
+    const Placed placed{static_cast<int>(px) + image.left, static_cast<int>(py) + image.top, image};
+    const Box reach{placed.x, placed.y, placed.x + image.width, placed.y + image.height};
+    if (!IsEmpty(Intersection(reach, m_clipExtents))) m_placed.push_back(placed);
+  }
+  m_overlap = ink.overlap;
+  return true;
+}
+
+// Asks for the area's rows of the image while the mask is built: text mostly
+// lands on rows not touched for a while, and reading them one after another
+// as pixman composites would wait for memory at each.
+void Target::Prefetch(const Box& area) const {
+  if (IsEmpty(area)) return;
+  const auto* data = reinterpret_cast<const char*>(pixman_image_get_data(m_image));
+  const long long stride = pixman_image_get_stride(m_image);
+  for (int y = area.top; y < area.bottom; ++y) {
+    const char* row = data + y * stride;
+    for (long long x = 4LL * area.left; x < 4LL * area.right + 63; x += 64) {
+      __builtin_prefetch(row + std::min(x, 4LL * area.right - 1), 1);
+    }
+  }
+}
+
+// The saturated sum of the placed glyphs' coverage over box; false when
+// cairo would composite glyph by glyph (no overlap found) yet a pixel is
+// covered twice, which one composite of the sum cannot give.
+bool Target::BuildMask(const glyph_images::FontImages& font, const Box& box) {
+  const long long width = static_cast<long long>(box.right) - box.left;
+  const long long height = static_cast<long long>(box.bottom) - box.top;
+  const long long stride = (width + 7 + 7) / 8 * 8;  // room for a glyph's padded rows
+  if (stride * height > kMaxMaskBytes) return false;
+  m_maskStride = static_cast<int>(stride);
+  m_mask.assign(static_cast<size_t>(stride / 8 * height), 0);
+  auto* mask = reinterpret_cast<std::uint8_t*>(m_mask.data());
+  bool twice = false;
+  for (const Placed& placed : m_placed) {
+    const glyph_images::Image& image = placed.image;
+    const std::uint8_t* pixels = font.Pixels(image);
+    std::uint8_t* at = mask + (placed.y - box.top) * stride + (placed.x - box.left);
+    for (int row = 0; row < image.height; ++row) {
+      twice |= AddRow(at + row * stride, pixels + row * image.stride, image.stride);
+    }
+  }
+  return m_overlap || !twice;
+}
+
+// The colour OVER the image through the mask, within each clip rectangle.
+void Target::Composite(COLORREF colour, const Box& box, const Box& area) {
+  const pixman_color_t solid{static_cast<std::uint16_t>(GetRValue(colour) * 257),
+                             static_cast<std::uint16_t>(GetGValue(colour) * 257),
+                             static_cast<std::uint16_t>(GetBValue(colour) * 257), 0xFFFF};
+  pixman_image_t* source = pixman_image_create_solid_fill(&solid);
+  pixman_image_t* mask =
+      pixman_image_create_bits(PIXMAN_a8, box.right - box.left, box.bottom - box.top,
+                               reinterpret_cast<std::uint32_t*>(m_mask.data()), m_maskStride);
+  for (const Box& clip : m_clip) {
+    const Box part = Intersection(area, clip);
+    if (IsEmpty(part)) continue;
+    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, m_image, 0, 0, part.left - box.left,
+                             part.top - box.top, part.left, part.top, part.right - part.left,
+                             part.bottom - part.top);
+  }
+  pixman_image_unref(mask);
+  pixman_image_unref(source);
+}
+
+}  // namespace glyph_paint

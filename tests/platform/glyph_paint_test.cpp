@@ -1,0 +1,221 @@
+// Glyphs painted from our own glyph images give the very bytes
+// cairo_show_glyphs gives for the same call: over a table of texts, faces,
+// sizes, colours, glyphs pushed into each other, clips, positions in and
+// out of the image, translations and both pixel formats; and where that
+// cannot be promised, nothing is painted and Show says so.
+#include "platform/draw/glyph_paint.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/draw/glyph_images.h"
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 70;
+
+struct Face {
+  const char* family;
+  cairo_font_weight_t weight;
+  cairo_font_slant_t slant;
+  double size;
+  cairo_hint_metrics_t metrics = CAIRO_HINT_METRICS_ON;  // off: ink boxes in fractions of pixels
+};
+
+struct Case {
+  const char* text;
+  Face face;
+  COLORREF colour;
+  int tighter;  // pixels each glyph moves left of the one before
+  double x, y;  // of the first glyph's pen, in user space
+  int clip;     // 0 none, 1 a rectangle, 2 two rectangles apart
+  cairo_format_t format;
+  int shift;  // rows the user space is moved up by, as a tiled paint does
+};
+
+const Face kSans{"Liberation Sans", CAIRO_FONT_WEIGHT_NORMAL, CAIRO_FONT_SLANT_NORMAL, 13};
+const Face kBold{"Liberation Sans", CAIRO_FONT_WEIGHT_BOLD, CAIRO_FONT_SLANT_NORMAL, 16};
+const Face kItalic{"Liberation Serif", CAIRO_FONT_WEIGHT_NORMAL, CAIRO_FONT_SLANT_ITALIC, 19};
+const Face kSmall{"Liberation Mono", CAIRO_FONT_WEIGHT_NORMAL, CAIRO_FONT_SLANT_NORMAL, 7};
+const Face kLarge{"DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, CAIRO_FONT_SLANT_ITALIC, 41};
+const Face kUnhinted{"Liberation Sans", CAIRO_FONT_WEIGHT_NORMAL, CAIRO_FONT_SLANT_NORMAL, 13.3,
+                     CAIRO_HINT_METRICS_OFF};
+
+// A background that every channel and (in ARGB32) the alpha vary over, so
+// that blending shows any difference.
+void PaintBackground(cairo_t* cr) {
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, kWidth, kHeight);
+  cairo_pattern_add_color_stop_rgba(gradient, 0, 1, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgba(gradient, 0.4, 0.2, 0.7, 0.1, 0.6);
+  cairo_pattern_add_color_stop_rgba(gradient, 1, 0.9, 0.3, 0.8, 0.2);
+  cairo_set_source(cr, gradient);
+  cairo_paint(cr);
+  cairo_pattern_destroy(gradient);
+}
+
+struct Picture {
+  cairo_surface_t* surface;
+  cairo_t* cr;
+  Picture(const Case& c) : surface(cairo_image_surface_create(c.format, kWidth, kHeight)) {
+    cr = cairo_create(surface);
+    PaintBackground(cr);
+    cairo_translate(cr, 0, -c.shift);
+    if (c.clip >= 1) cairo_rectangle(cr, 12, 9 + c.shift, 70, 40);
+    if (c.clip == 2) cairo_rectangle(cr, 95, c.shift, 30, 55);
+    if (c.clip) cairo_clip(cr);
+    cairo_select_font_face(cr, c.face.family, c.face.slant, c.face.weight);
+    cairo_set_font_size(cr, c.face.size);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, c.face.metrics);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_set_source_rgb(cr, GetRValue(c.colour) / 255.0, GetGValue(c.colour) / 255.0,
+                         GetBValue(c.colour) / 255.0);
+  }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  ~Picture() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  std::vector<unsigned char> Bytes() const {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    return std::vector<unsigned char>(
+        data, data + static_cast<size_t>(cairo_image_surface_get_stride(surface)) * kHeight);
+  }
+};
+
+// The text's glyphs at whole pixels, each `tighter` pixels closer to the one before.
+std::vector<cairo_glyph_t> GlyphsOf(cairo_t* cr, const Case& c) {
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), c.x, c.y + c.shift, c.text, -1,
+                                   &glyphs, &count, nullptr, nullptr, nullptr);
+  std::vector<cairo_glyph_t> placed(glyphs, glyphs + count);
+  cairo_glyph_free(glyphs);
+  for (int i = 0; i < count; ++i) {
+    placed[i].x = std::round(placed[i].x) - i * c.tighter;
+    placed[i].y = std::round(placed[i].y);
+  }
+  return placed;
+}
+
+const char kText[] = "Wavy fjord jiffy, AVAT Tolkien! 0123";
+
+TEST(GlyphPaint, GivesTheBytesOfCairoShowGlyphs) {
+  const Case cases[] = {
+      {kText, kSans, RGB(0, 0, 0), 0, 3, 20, 0, CAIRO_FORMAT_ARGB32, 0},
+      {kText, kSans, RGB(0, 0, 255), 0, 3, 20, 0, CAIRO_FORMAT_RGB24, 0},
+      {kText, kBold, RGB(200, 30, 90), 0, -7, 30, 0, CAIRO_FORMAT_ARGB32, 0},
+      {kText, kItalic, RGB(10, 120, 40), 0, 2, 25, 0, CAIRO_FORMAT_ARGB32, 0},
+      {kText, kItalic, RGB(10, 120, 40), 0, 2, 25, 0, CAIRO_FORMAT_RGB24, 0},
+      {kText, kSans, RGB(255, 255, 255), 2, 1, 15, 0, CAIRO_FORMAT_ARGB32, 0},  // overlapping
+      {kText, kBold, RGB(90, 90, 250), 3, 4, 40, 0, CAIRO_FORMAT_RGB24, 0},     // overlapping
+      {kText, kSmall, RGB(0, 0, 0), 1, 0, 8, 0, CAIRO_FORMAT_ARGB32, 0},
+      {kText, kSans, RGB(128, 64, 32), 0, 3, 20, 1, CAIRO_FORMAT_ARGB32, 0},  // cut by the clip
+      {kText, kItalic, RGB(0, 0, 0), 1, -20, 35, 2, CAIRO_FORMAT_ARGB32, 0},  // two clip boxes
+      {kText, kBold, RGB(0, 0, 0), 0, 5, 5, 0, CAIRO_FORMAT_ARGB32, 0},       // over the top edge
+      {kText, kSans, RGB(0, 0, 0), 0, 5, 78, 0, CAIRO_FORMAT_RGB24, 0},       // below the image
+      {kText, kSans, RGB(0, 0, 0), 0, -2000, 30, 0, CAIRO_FORMAT_ARGB32, 0},  // far left of it
+      {kText, kSans, RGB(0, 0, 0), 0, 150, -3, 0, CAIRO_FORMAT_ARGB32, 0},    // top right corner
+      {kText, kSans, RGB(40, 40, 40), 0, 3, 30, 0, CAIRO_FORMAT_ARGB32, 32000},  // shifted
+      {kText, kItalic, RGB(40, 40, 40), 2, 3, 30, 1, CAIRO_FORMAT_RGB24, 517},
+      {"WWW@@@mmm", kLarge, RGB(250, 200, 0), 0, -10, 50, 0, CAIRO_FORMAT_ARGB32, 0},
+      {"WWW@@@mmm", kLarge, RGB(0, 100, 200), 9, -10, 50, 1, CAIRO_FORMAT_ARGB32, 0},
+      {"i", kSans, RGB(0, 0, 0), 0, 80, 30, 0, CAIRO_FORMAT_ARGB32, 0},    // a single glyph
+      {"   ", kSans, RGB(0, 0, 0), 0, 10, 30, 0, CAIRO_FORMAT_ARGB32, 0},  // blanks only
+      {kText, kUnhinted, RGB(0, 0, 0), 0, 3, 20, 0, CAIRO_FORMAT_ARGB32, 0},
+      {kText, kUnhinted, RGB(0, 0, 0), 1, 3, 20, 0, CAIRO_FORMAT_ARGB32, 0},
+  };
+  glyph_images::Cache cache;
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.text) + " " + c.face.family + " at " +
+                             std::to_string(c.x) + "," + std::to_string(c.y) + " clip " +
+                             std::to_string(c.clip) + " format " + std::to_string(c.format);
+    Picture theirs(c), ours(c);
+    const std::vector<cairo_glyph_t> glyphs = GlyphsOf(theirs.cr, c);
+    cairo_show_glyphs(theirs.cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    glyph_paint::Target target(ours.cr);
+    ASSERT_TRUE(target.Valid()) << name;
+    glyph_images::FontImages& images = cache.For(cairo_get_scaled_font(ours.cr));
+    const bool shown =
+        target.Show(images, c.colour, glyphs.data(), static_cast<int>(glyphs.size()));
+    EXPECT_TRUE(shown) << name;
+    EXPECT_TRUE(ours.Bytes() == theirs.Bytes()) << name;
+  }
+}
+
+// Targets whose pixels are not the user space's in whole pixels, or whose
+// clip is not whole pixels, are not ours to paint.
+TEST(GlyphPaint, TargetsOnlyWholePixelsOfImages) {
+  const Case plain{kText, kSans, RGB(0, 0, 0), 0, 3, 20, 0, CAIRO_FORMAT_ARGB32, 0};
+  {
+    Picture picture(plain);
+    EXPECT_TRUE(glyph_paint::Target(picture.cr).Valid());
+    cairo_translate(picture.cr, 0.5, 0);
+    EXPECT_FALSE(glyph_paint::Target(picture.cr).Valid());
+  }
+  {
+    Picture picture(plain);
+    cairo_scale(picture.cr, 2, 2);
+    EXPECT_FALSE(glyph_paint::Target(picture.cr).Valid());
+  }
+  {
+    Picture picture(plain);
+    cairo_rectangle(picture.cr, 10.5, 10, 40, 40);
+    cairo_clip(picture.cr);
+    EXPECT_FALSE(glyph_paint::Target(picture.cr).Valid());
+  }
+  {
+    Case a8 = plain;
+    a8.format = CAIRO_FORMAT_A8;
+    Picture picture(a8);
+    EXPECT_FALSE(glyph_paint::Target(picture.cr).Valid());
+  }
+}
+
+// Shows the case's glyphs (the last moved right by `nudge`) on a picture of
+// its own; false when Show declined and left every byte as it was.
+bool Declines(glyph_images::Cache& cache, const Case& c, double nudge = 0) {
+  Picture picture(c);
+  const std::vector<unsigned char> before = picture.Bytes();
+  std::vector<cairo_glyph_t> glyphs = GlyphsOf(picture.cr, c);
+  glyphs.back().x += nudge;
+  glyph_paint::Target target(picture.cr);
+  return !target.Show(cache.For(cairo_get_scaled_font(picture.cr)), c.colour, glyphs.data(),
+                      static_cast<int>(glyphs.size())) &&
+         picture.Bytes() == before;
+}
+
+// Glyph positions between pixels, colour glyphs and glyphs that cover a
+// pixel twice where cairo finds no overlap (ink boxes in fractions of a
+// pixel, side by side) are left to cairo, with nothing painted.
+TEST(GlyphPaint, DeclinesWhatCairoDrawsOtherwise) {
+  glyph_images::Cache cache;
+  const Case plain{kText, kSans, RGB(0, 0, 0), 0, 3, 20, 0, CAIRO_FORMAT_ARGB32, 0};
+  EXPECT_TRUE(Declines(cache, plain, 0.25));
+  const Case side{"lllllllllllllllllllllllllllll",
+                  kUnhinted,
+                  RGB(0, 0, 0),
+                  0,
+                  3,
+                  20,
+                  0,
+                  CAIRO_FORMAT_ARGB32,
+                  0};
+  EXPECT_TRUE(Declines(cache, side));
+  const Face emoji{"Noto Color Emoji", CAIRO_FONT_WEIGHT_NORMAL, CAIRO_FONT_SLANT_NORMAL, 20};
+  EXPECT_TRUE(Declines(cache, Case{"\xF0\x9F\x98\x80\xF0\x9F\x8D\x8E", emoji, RGB(0, 0, 0), 0, 3,
+                                   30, 0, CAIRO_FORMAT_ARGB32, 0}));
+}
+
+}  // namespace
