@@ -589,6 +589,20 @@ TEST(WidgetCoreKeptLayouts, HoverHitsAndSelectionAreTheKeptWidthsAtOnce) {
   }
 }
 
+// The layouts kept hold no markup of their own: the pieces of each read
+// their text in the label's one copy of it.
+TEST(WidgetCoreKeptLayouts, KeptLayoutsShareTheLabelsMarkup) {
+  SizedCore core(180, 200, kKeptMarkup);
+  const auto firstText = [&core] {
+    const CTextRun& run = *static_cast<const CTextRun*>(core.Painter().m_arrRuns.GetAt(0));
+    return run.m_strText.Bytes();
+  };
+  const char* narrow = firstText();
+  core.Resize(260, 200);
+  EXPECT_EQ(firstText(), narrow);
+  EXPECT_EQ(std::string(narrow, 5), "Read ");
+}
+
 // Size requests at many widths keep only the last few layouts, never
 // dropping the allocated one.
 TEST(WidgetCoreKeptLayouts, OnlyTheLastFewWidthsAreKept) {

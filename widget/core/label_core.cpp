@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "control/launcher.h"
 #include "engine/line_breaks.h"
@@ -78,9 +79,10 @@ LabelCore::~LabelCore() = default;
 // ---- markup and resolution
 
 void LabelCore::SetMarkup(const std::string& utf8) {
-  m_markup = CString(TextFromUtf8(utf8));
-  m_markupUtf8 = TextToUtf8(m_markup.str());
-  m_text.Parse(m_markup, m_style);
+  std::string markup = TextFromUtf8(utf8);
+  m_markupUtf8 = TextToUtf8(markup);
+  m_markup = SharedText(std::move(markup));
+  m_text.Parse(CString(m_markup), m_style);
   m_clusters = ClusterMap(ClusterStarts(m_text));
   m_focusLink = -1;
   m_pressedLink = -1;
@@ -97,7 +99,7 @@ std::string LabelCore::LinkTargetUtf8(int link) const {
 void LabelCore::SetTextColour(COLORREF colour) {
   if (colour == m_style.m_clrText) return;
   m_style.m_clrText = colour;
-  m_text.Parse(m_markup, m_style);
+  m_text.Parse(CString(m_markup), m_style);
   Invalidate();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/markup.h"
+#include "engine/shared_text.h"
 #include "platform/draw/surface_cairo.h"
 #include "widget/core/label_options.h"
 #include "widget/core/label_text.h"
@@ -152,7 +153,9 @@ class LabelCore {
   void PaintSelection(CDC& dc, const RECT* clip, const SelectionColours& selected);
 
   std::string m_markupUtf8;
-  CString m_markup;
+  // In the process's code page; every kept layout's runs hold their text
+  // in this one buffer.
+  SharedText m_markup;
   CTextStyle m_style;
   LabelText m_text;
   ClusterMap m_clusters;
