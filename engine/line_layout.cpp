@@ -383,12 +383,6 @@ void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, Run
   lineStart = placed.GetSize();
 }
 
-bool SameFont(const CTextStyle& a, const CTextStyle& b) {
-  return a.m_dPointSize == b.m_dPointSize && a.m_bBold == b.m_bBold && a.m_bItalic == b.m_bItalic &&
-         a.m_bUnderline == b.m_bUnderline && (a.m_nCharSet & 0xFF) == (b.m_nCharSet & 0xFF) &&
-         a.m_strFace == b.m_strFace;
-}
-
 struct LineLayout::State {
   State(CDC* context, CObArray& pieces, const RECT& area, CObArray* linkPieces, RunPool* pool)
       : dc(context),

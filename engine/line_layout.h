@@ -46,8 +46,13 @@ class LineLayout {
 };
 
 // What the font of a style depends on: styles that agree on it get the same
-// font from the context, with the same advances and ascent.
-bool SameFont(const CTextStyle& a, const CTextStyle& b);
+// font from the context, with the same advances and ascent. Inline: layout
+// asks at every change of style.
+inline bool SameFont(const CTextStyle& a, const CTextStyle& b) {
+  return a.m_dPointSize == b.m_dPointSize && a.m_bBold == b.m_bBold && a.m_bItalic == b.m_bItalic &&
+         a.m_bUnderline == b.m_bUnderline && (a.m_nCharSet & 0xFF) == (b.m_nCharSet & 0xFF) &&
+         a.m_strFace == b.m_strFace;
+}
 
 using line_breaks::IsWordLetter;
 

@@ -1,18 +1,10 @@
 #include "engine/text_style.h"
 
 #include <memory>
-#include <tuple>
 
 CTextStyle::~CTextStyle() = default;
 
 namespace {
-
-// The one list of a style's fields, for comparing them all: the face comes
-// last, as styles mostly differ in a number and comparing those is cheaper.
-auto Fields(const CTextStyle& style) {
-  return std::tie(style.m_clrText, style.m_bBold, style.m_bItalic, style.m_bUnderline,
-                  style.m_nSizeIndex, style.m_dPointSize, style.m_nCharSet, style.m_strFace);
-}
 
 // The double nearest 1/72: multiplied, never divided, so heights come out as
 // the original arithmetic gives them.
@@ -35,10 +27,6 @@ int FontHeight(CDC* dc, double pointSize) {
 }
 
 }  // namespace
-
-bool CTextStyle::operator==(const CTextStyle& other) const {
-  return Fields(*this) == Fields(other);
-}
 
 CFont* CTextStyle::CreateFont(CDC* dc) const {
   auto font = std::make_unique<CFont>();

@@ -13,8 +13,15 @@ class CTextStyle : public CObject {
   CTextStyle& operator=(const CTextStyle& other) = default;
   ~CTextStyle() override;
 
-  // Styles are equal when every field below is.
-  bool operator==(const CTextStyle& other) const;
+  // Styles are equal when every field below is. Inline, as the tokenizer
+  // compares styles at every run: the numbers come first, since styles
+  // mostly differ in one and comparing those is cheaper than the faces.
+  bool operator==(const CTextStyle& other) const {
+    return m_clrText == other.m_clrText && m_bBold == other.m_bBold &&
+           m_bItalic == other.m_bItalic && m_bUnderline == other.m_bUnderline &&
+           m_nSizeIndex == other.m_nSizeIndex && m_dPointSize == other.m_dPointSize &&
+           m_nCharSet == other.m_nCharSet && m_strFace == other.m_strFace;
+  }
   bool operator!=(const CTextStyle& other) const { return !(*this == other); }
 
   // A new font for this style at the context's resolution; the caller owns it

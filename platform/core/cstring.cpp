@@ -15,10 +15,6 @@ int Clamp(int value, int low, int high) { return std::max(low, std::min(value, h
 
 }  // namespace
 
-bool IsWhiteSpace(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
-}
-
 CString::CString(const char* text) {
   if (text) m_str = text;
 }

@@ -82,7 +82,10 @@ class CString {
 };
 
 // The white space Trim removes: blank, tab, CR, LF, vertical tab, form feed.
-bool IsWhiteSpace(char ch);
+// Inline: the tag parser trims every tag and attribute with it.
+inline bool IsWhiteSpace(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
+}
 
 // An array of strings; indices past the end read as empty.
 class CStringArray {

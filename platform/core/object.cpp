@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-CObject* CObArray::GetAt(int index) const {
-  if (index < 0 || index >= GetSize()) return nullptr;
-  return m_items[static_cast<size_t>(index)];
-}
-
 void CObArray::SetAt(int index, CObject* item) {
   if (index >= 0 && index < GetSize()) m_items[static_cast<size_t>(index)] = item;
 }

@@ -2,6 +2,7 @@
 // The array owns nothing by itself: its owner deletes the elements.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class CObject {
@@ -23,8 +24,11 @@ class CObArray {
   int GetUpperBound() const { return GetSize() - 1; }
   bool IsEmpty() const { return m_items.empty(); }
 
-  // Reading outside the array gives null.
-  CObject* GetAt(int index) const;
+  // Reading outside the array gives null. Inline: layout and paint read
+  // every piece through it.
+  CObject* GetAt(int index) const {
+    return index >= 0 && index < GetSize() ? m_items[static_cast<size_t>(index)] : nullptr;
+  }
   CObject* operator[](int index) const { return GetAt(index); }
   void SetAt(int index, CObject* item);  // ignored when out of range
   // Grows the array with nulls when index is at or past the end.
