@@ -55,13 +55,14 @@ std::ostream& operator<<(std::ostream& out, const SharedText& text) {
   return out.write(text.Bytes(), text.GetLength());
 }
 
-SharedString::SharedString(const char* text)
-    : SharedString(text ? std::string(text) : std::string()) {}
+SharedString::SharedString(SharedText text)
+    : m_text(text.IsEmpty() ? Shared<SharedText>() : Shared<SharedText>(std::move(text))) {}
 
-SharedString::SharedString(const CString& text) : SharedString(text.str()) {}
+SharedString::SharedString(const char* text) : SharedString(SharedText(text)) {}
 
-SharedString::SharedString(std::string text)
-    : m_text(text.empty() ? Shared<std::string>() : Shared<std::string>(std::move(text))) {}
+SharedString::SharedString(const CString& text) : SharedString(SharedText(text)) {}
+
+SharedString::SharedString(std::string text) : SharedString(SharedText(std::move(text))) {}
 
 std::ostream& operator<<(std::ostream& out, const SharedString& text) {
   return out.write(text.Bytes(), text.GetLength());

@@ -102,10 +102,13 @@ std::ostream& operator<<(std::ostream& out, const SharedText& text);
 
 // Read-only text shared whole on copy, in one pointer: for a value that many
 // pieces repeat, such as a link's target, where a slice's first byte and
-// length would double what each piece pays for it. Reads as SharedText does.
+// length would double what each piece pays for it. The one pointer leads to
+// a slice, so that the tokenizer's targets cost a small node each and their
+// bytes lie side by side in its buffer. Reads as SharedText does.
 class SharedString {
  public:
   SharedString() = default;
+  SharedString(SharedText text);      // NOLINT: stands for the text
   SharedString(const char* text);     // NOLINT: implicit like CString; null gives empty
   SharedString(const CString& text);  // NOLINT
   SharedString(std::string text);     // NOLINT: taken over, not copied, when moved in
@@ -114,7 +117,7 @@ class SharedString {
   bool IsEmpty() const { return View().empty(); }
   const char* Bytes() const { return View().data(); }
   std::string_view View() const {
-    return m_text.IsNull() ? std::string_view("", 0) : std::string_view(m_text.Get());
+    return m_text.IsNull() ? std::string_view("", 0) : m_text.Get().View();
   }
   std::string str() const { return std::string(View()); }
   operator CString() const { return CString(str()); }  // NOLINT: a copy
@@ -133,7 +136,7 @@ class SharedString {
   friend bool operator!=(const SharedString& a, const CString& b) { return !(a == b); }
 
  private:
-  Shared<std::string> m_text;  // null when empty
+  Shared<SharedText> m_text;  // null when empty
 };
 
 std::ostream& operator<<(std::ostream& out, const SharedString& text);

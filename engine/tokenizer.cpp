@@ -60,8 +60,9 @@ class StyleCache {
 };
 
 // Makes the runs: their text is a slice of the markup where decoding leaves
-// it as it is, else of a buffer of decoded text; their style and target are
-// shared with the runs before them while they stay the same.
+// it as it is, else of a buffer of decoded text, which holds the link
+// targets too; their style and target are shared with the runs before them
+// while they stay the same.
 class RunWriter {
  public:
   RunWriter(SharedText markup, const std::function<void(const CTextRun&)>& take)
@@ -94,7 +95,9 @@ class RunWriter {
 
   void Take(const CTextStyle& style, WORD align, const CString& href) {
     if (*m_run.m_style != style) m_run.m_style = m_styles.For(style);
-    if (m_run.m_strHref != href) m_run.m_strHref = href.str();
+    if (m_run.m_strHref != href) {
+      m_run.m_strHref = m_decoded.Append(href, static_cast<size_t>(href.GetLength()));
+    }
     m_run.m_nAlign = static_cast<BYTE>(align);
     m_take(m_run);
   }

@@ -114,6 +114,10 @@ TEST(SharedString, ReadsAsSharedTextAndSharesOneObjectOnCopy) {
   EXPECT_EQ(SharedString("abc"), CString("abc"));
   EXPECT_NE(SharedString("abc"), CString("abd"));
   EXPECT_STREQ(SharedString().Bytes(), "");  // not null, as SharedText's
+  const SharedText whole("[target]");
+  const SharedString slice(whole.Mid(1, 6));
+  EXPECT_EQ(slice, "target");
+  EXPECT_EQ(slice.Bytes(), whole.Bytes() + 1);  // held in place, not copied
 }
 
 TEST(SharedStyle, ReadsAsTheStyleAndCopiesOnEdit) {
