@@ -11,8 +11,7 @@ bool NeedsClusters(const char* text, int size) {
 }
 
 void Segment(const char* text, int size, Segmentation& out) {
-  text_boundaries::GraphemeStarts(text, size, out.clusterStart);
-  text_boundaries::LineBreaks(text, size, out.breakBefore);
+  text_boundaries::ClustersAndBreaksBesideOthers(text, size, out.clusterStart, out.breakBefore);
   if (size == 0) return;
   out.breakBefore[0] = 1;
   for (int q = 1; q < size; ++q) {

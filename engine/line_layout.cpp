@@ -210,9 +210,13 @@ class ByteText {
 // positions of line_breaks. Tables cover the stretch [base, ...).
 class ClusterText {
  public:
-  ClusterText(const char* text, int base, const std::vector<int>& advances,
+  ClusterText(const char* text, int base, const std::vector<int>& advances, bool additive,
               const line_breaks::Segmentation& segmentation)
-      : m_text(text), m_base(base), m_advances(advances), m_segmentation(segmentation) {}
+      : m_text(text),
+        m_base(base),
+        m_advances(advances),
+        m_additive(additive),
+        m_segmentation(segmentation) {}
   const char* Bytes() const { return m_text; }
   int Advance(int q) const { return m_advances[Index(q)]; }
   bool BreakBefore(int begin, int q) const {
@@ -224,8 +228,10 @@ class ClusterText {
     return q;
   }
   // The clusters of a run the surface shapes share the run's width, so a
-  // piece cut from one is measured anew (see Surface::ClusterAdvances).
-  LONG Width(CDC* dc, int begin, int end, long long /*summed*/) const {
+  // piece cut from one is measured anew; where the surface shaped nothing,
+  // a piece's extent is the sum of its advances (see Surface::ClusterAdvances).
+  LONG Width(CDC* dc, int begin, int end, long long summed) const {
+    if (m_additive) return static_cast<LONG>(Saturated(summed));
     return Measure(dc, m_text + begin, end - begin).cx;
   }
 
@@ -234,6 +240,7 @@ class ClusterText {
   const char* m_text;
   int m_base;
   const std::vector<int>& m_advances;
+  bool m_additive;
   const line_breaks::Segmentation& m_segmentation;
 };
 
@@ -334,10 +341,12 @@ void LayoutStretch(CDC* dc, const CTextRun& run, const char* text, int begin, in
   fonts.Select();  // clusters are measured in the context
   const int size = end - begin;
   tables.advances.assign(static_cast<size_t>(size), 0);
-  ::GetClusterAdvances(dc->m_hAttribDC, text + begin, size, tables.advances.data());
+  BOOL additive = FALSE;
+  ::GetClusterAdvances(dc->m_hAttribDC, text + begin, size, tables.advances.data(), &additive);
   line_breaks::Segment(text + begin, size, tables.segmentation);
-  LayoutSegment(dc, run, ClusterText(text, begin, tables.advances, tables.segmentation), begin, end,
-                rect, metrics, line, placed, links);
+  LayoutSegment(dc, run,
+                ClusterText(text, begin, tables.advances, additive != FALSE, tables.segmentation),
+                begin, end, rect, metrics, line, placed, links);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ constexpr int kMaxEm = 2048;
 // fonts, so this only bounds memory when markup asks for endless variety.
 constexpr size_t kMaxFonts = 256;
 constexpr size_t kMaxMatches = 64;
-constexpr size_t kMaxChars = 1 << 16;  // per font, and slots per style
+constexpr size_t kMaxChars = 1 << 16;  // slots of characters and clusters per style
 
 long long RoundToInt(double value, long long low, long long high) {
   if (std::isnan(value)) return low;  // from a broken face
@@ -487,11 +487,27 @@ CharGlyph LookUp(Font& font, char32_t code) {
 
 }  // namespace
 
+const CharGlyph& CharTable::Add(char32_t code, const CharGlyph& glyph) {
+  const size_t index = code >> kBlockBits;
+  if (index >= m_blocks.size()) m_blocks.resize(index + 1);
+  if (!m_blocks[index]) {
+    if (m_used == kMaxBlocks) {
+      for (auto& block : m_blocks) block.reset();
+      m_used = 0;
+    }
+    m_blocks[index] = std::make_unique<Block>();
+    ++m_used;
+  }
+  Block& block = *m_blocks[index];
+  const size_t at = code & (kBlockSize - 1);
+  block.known[at] = true;
+  block.glyphs[at] = glyph;
+  return block.glyphs[at];
+}
+
 const CharGlyph& GlyphOf(Font& font, char32_t code) {
-  auto it = font.chars.find(code);
-  if (it != font.chars.end()) return it->second;
-  if (font.chars.size() >= kMaxChars) font.chars.clear();
-  return font.chars.emplace(code, LookUp(font, code)).first->second;
+  if (const CharGlyph* known = font.chars.Find(code)) return *known;
+  return font.chars.Add(code, LookUp(font, code));
 }
 
 int ClusterSlot(Font& font, const std::u32string& codes) {

@@ -10,6 +10,7 @@
 #include <hb.h>
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -76,6 +77,34 @@ struct CharGlyph {
   bool shaped = false;  // its text goes through HarfBuzz (text_scripts::NeedsShaping)
 };
 
+// The characters of a font met so far, by blocks of 256 code points: text
+// keeps to a few blocks, and finding a character is two array reads. A
+// table of kMaxBlocks blocks is emptied before it takes another, which
+// bounds its memory (rebuilt entries are the same).
+class CharTable {
+ public:
+  // Null when the character is not in the table.
+  const CharGlyph* Find(char32_t code) const {
+    const size_t index = code >> kBlockBits;
+    if (index >= m_blocks.size() || !m_blocks[index]) return nullptr;
+    const Block& block = *m_blocks[index];
+    const size_t at = code & (kBlockSize - 1);
+    return block.known[at] ? &block.glyphs[at] : nullptr;
+  }
+  const CharGlyph& Add(char32_t code, const CharGlyph& glyph);
+
+ private:
+  static constexpr int kBlockBits = 8;
+  static constexpr size_t kBlockSize = size_t{1} << kBlockBits;
+  static constexpr size_t kMaxBlocks = 256;
+  struct Block {
+    std::array<CharGlyph, kBlockSize> glyphs;
+    std::bitset<kBlockSize> known;
+  };
+  std::vector<std::unique_ptr<Block>> m_blocks;  // by code >> kBlockBits
+  size_t m_used = 0;                             // blocks made
+};
+
 // A fallback font realised at a font's em.
 struct SlotFont {
   cairo_scaled_font_t* scaled = nullptr;
@@ -118,7 +147,7 @@ struct Font {
 
   // UTF-8: characters met so far, and the slots realised at this em (slot 0,
   // the primary, is `scaled`; its HarfBuzz font is slots[0].shaping).
-  std::unordered_map<char32_t, CharGlyph> chars;
+  CharTable chars;
   std::vector<SlotFont> slots;
 
   Font() = default;

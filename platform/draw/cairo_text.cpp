@@ -145,6 +145,31 @@ bool Shape(Font& font, const char* text, const std::vector<Cluster>& clusters, s
     }
   }
   x += placed;
+  out.shaped = true;
+  return true;
+}
+
+// Text of ASCII and lone characters (text_boundaries::IsLone), in valid
+// UTF-8 without CR LF, is one cluster per character, as GraphemeStarts
+// would find; while none needs shaping each is placed alone, as
+// LayOutClusters places it. False, with `out` to be laid out anew, at the
+// first character that does not go so.
+bool LayOutCharacters(Font& font, const char* text, int count, Glyphs glyphs, Layout& out) {
+  long long x = 0;
+  for (int i = 0; i < count;) {
+    const utf8::Decoded next =
+        utf8::Decode(text, static_cast<size_t>(count), static_cast<size_t>(i));
+    if (next.code < 0x80 ? next.code == '\r' && i + 1 < count && text[i + 1] == '\n'
+                         : !next.valid || !text_boundaries::IsLone(next.code)) {
+      return false;
+    }
+    const Cluster cluster = Plan(font, text, i, i + next.length);
+    if (cluster.shaped) return false;
+    PlaceGlyph(cluster, x, glyphs, out);
+    x += cluster.advance;
+    i += next.length;
+  }
+  out.width = x;
   return true;
 }
 
@@ -179,18 +204,24 @@ void LayOutClusters(Font& font, const char* text, int count, Glyphs glyphs, Layo
   out.width = x;
 }
 
-}  // namespace
-
-void LayOut(Font& font, const char* text, int count, Glyphs glyphs, Layout& out) {
-  const size_t size = static_cast<size_t>(std::max(count, 0));
+void Clear(size_t size, Layout& out) {
   out.advances.assign(size, 0);
   out.boxes.assign(size, 0);
   out.glyphs.clear();
   out.width = 0;
-  if (IsUtf8CodePage() && utf8::HasNonAscii(text, size)) {
-    LayOutClusters(font, text, count, glyphs, out);
-  } else {
+  out.shaped = false;
+}
+
+}  // namespace
+
+void LayOut(Font& font, const char* text, int count, Glyphs glyphs, Layout& out) {
+  const size_t size = static_cast<size_t>(std::max(count, 0));
+  Clear(size, out);
+  if (!IsUtf8CodePage() || !utf8::HasNonAscii(text, size)) {
     LayOutBytes(font, text, count, glyphs, out);
+  } else if (!LayOutCharacters(font, text, count, glyphs, out)) {
+    Clear(size, out);
+    LayOutClusters(font, text, count, glyphs, out);
   }
 }
 

@@ -33,6 +33,7 @@ struct Layout {
   std::vector<unsigned char> boxes;  // per byte: 1 where a cluster drawn as the box begins
   std::vector<Glyph> glyphs;         // left to right; only when placed
   long long width = 0;               // the sum of the advances
+  bool shaped = false;               // some clusters share a run's width (HarfBuzz shaped it)
 };
 
 enum class Glyphs { Skip, Place };

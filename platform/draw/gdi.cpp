@@ -46,9 +46,10 @@ BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths) {
   return TRUE;
 }
 
-BOOL GetClusterAdvances(HDC dc, LPCSTR text, int count, int* advances) {
+BOOL GetClusterAdvances(HDC dc, LPCSTR text, int count, int* advances, BOOL* additive) {
   if (!dc || !advances || count < 0 || (!text && count > 0)) return FALSE;
-  dc->ClusterAdvances(text, count, advances);
+  const bool sums = dc->ClusterAdvances(text, count, advances);
+  if (additive) *additive = sums;
   return TRUE;
 }
 

@@ -18,7 +18,8 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths);
 // Advances of the grapheme clusters of the text, one entry per byte: a
 // cluster's at its first byte, 0 at the others (see Surface::ClusterAdvances).
-BOOL GetClusterAdvances(HDC dc, LPCSTR text, int count, int* advances);
+// With `additive`, also whether every part's extent is the sum of its entries.
+BOOL GetClusterAdvances(HDC dc, LPCSTR text, int count, int* advances, BOOL* additive = nullptr);
 int GetDeviceCaps(HDC dc, int index);
 COLORREF SetTextColor(HDC dc, COLORREF colour);
 int SetBkMode(HDC dc, int mode);

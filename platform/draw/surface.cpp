@@ -26,13 +26,13 @@ void Surface::CharWidths(UINT first, UINT last, int* widths) {
   }
 }
 
-void Surface::ClusterAdvances(const char* text, int count, int* advances) {
-  if (count <= 0) return;
+bool Surface::ClusterAdvances(const char* text, int count, int* advances) {
+  if (count <= 0) return true;
   if (!IsUtf8CodePage()) {
     int widths[256];
     CharWidths(0, 255, widths);
     for (int i = 0; i < count; ++i) advances[i] = widths[static_cast<unsigned char>(text[i])];
-    return;
+    return true;
   }
   std::vector<unsigned char> starts;
   text_boundaries::GraphemeStarts(text, count, starts);
@@ -42,6 +42,7 @@ void Surface::ClusterAdvances(const char* text, int count, int* advances) {
     advances[i] = TextExtent(text + i, next - i).cx;
     i = next;
   }
+  return true;
 }
 
 void Surface::DrawPixels(int, int, int, int, const std::uint32_t*) {}

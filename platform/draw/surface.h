@@ -54,8 +54,10 @@ class Surface {
   // layout may add advances instead of measuring. A backend that shapes
   // (CairoSurface in UTF-8) keeps them except inside a run it shapes, whose
   // clusters share the run's width: cut there, each part is measured anew.
-  // The default measures each cluster alone.
-  virtual void ClusterAdvances(const char* text, int count, int* advances);
+  // Returns whether the text had no such run, so that the extent of every
+  // part of it (from one cluster boundary to another) is the sum of its
+  // entries. The default measures each cluster alone.
+  virtual bool ClusterAdvances(const char* text, int count, int* advances);
   // One line from the rectangle's top-left corner, clipped to the rectangle
   // unless DT_NOCLIP; '&' marks a mnemonic unless DT_NOPREFIX.
   virtual void DrawText(const char* text, int count, const RECT& rect, UINT format) = 0;

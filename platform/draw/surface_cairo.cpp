@@ -80,16 +80,17 @@ void CairoSurface::CharWidths(UINT first, UINT last, int* widths) {
   }
 }
 
-void CairoSurface::ClusterAdvances(const char* text, int count, int* advances) {
-  if (count <= 0) return;
+bool CairoSurface::ClusterAdvances(const char* text, int count, int* advances) {
+  if (count <= 0) return true;
   Font& font = Current();
   if (!NeedsClusters(text, count)) {
     for (int i = 0; i < count; ++i) advances[i] = font.advance[static_cast<unsigned char>(text[i])];
-    return;
+    return true;
   }
   cairo_text::Layout& layout = Scratch();
   cairo_text::LayOut(font, text, count, cairo_text::Glyphs::Skip, layout);
   std::copy(layout.advances.begin(), layout.advances.end(), advances);
+  return !layout.shaped;
 }
 
 TEXTMETRICA CairoSurface::TextMetrics() {

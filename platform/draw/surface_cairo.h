@@ -107,7 +107,7 @@ class CairoSurface : public Surface {
   // In UTF-8 a shaped cluster's advance depends on the run it is shaped in
   // (its neighbours needing shaping, up to a blank or other character);
   // everything else keeps Surface's promises.
-  void ClusterAdvances(const char* text, int count, int* advances) override;
+  bool ClusterAdvances(const char* text, int count, int* advances) override;
   void DrawText(const char* text, int count, const RECT& rect, UINT format) override;
   void FillSolidRect(const RECT& rect, COLORREF colour) override;
   void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) override;

@@ -46,12 +46,12 @@ int FixedSurface::ClusterAdvanceOf(const LogFont& font, char32_t first) {
   return advance + (font.weight >= FW_BOLD ? 1 : 0);
 }
 
-void FixedSurface::ClusterAdvances(const char* text, int count, int* advances) {
+bool FixedSurface::ClusterAdvances(const char* text, int count, int* advances) {
   const LogFont& font = SelectedRequest();
   if (!IsUtf8CodePage()) {
     for (int i = 0; i < count; ++i)
       advances[i] = AdvanceOf(font, static_cast<unsigned char>(text[i]));
-    return;
+    return true;
   }
   std::vector<unsigned char> starts;
   text_boundaries::GraphemeStarts(text, count, starts);
@@ -61,6 +61,7 @@ void FixedSurface::ClusterAdvances(const char* text, int count, int* advances) {
             ? ClusterAdvanceOf(font, utf8::Decode(text, static_cast<size_t>(count), i).code)
             : 0;
   }
+  return true;
 }
 
 int FixedSurface::DeviceCaps(int index) const {

@@ -36,7 +36,7 @@ class FixedSurface : public Surface {
   SIZE TextExtent(const char* text, int count) override;
   TEXTMETRICA TextMetrics() override;
   void CharWidths(UINT first, UINT last, int* widths) override;
-  void ClusterAdvances(const char* text, int count, int* advances) override;
+  bool ClusterAdvances(const char* text, int count, int* advances) override;
   void DrawText(const char* text, int count, const RECT& rect, UINT format) override;
   void FillSolidRect(const RECT& rect, COLORREF colour) override;
 

@@ -5,6 +5,8 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <memory>
 
 #include "platform/core/utf8.h"
@@ -61,6 +63,70 @@ void MarkCharacterStarts(const char* text, int begin, int end, std::vector<unsig
 
 bool Ascii(const char* text, int i) { return utf8::IsAscii(static_cast<unsigned char>(text[i])); }
 
+// --- what the paths without an iterator know of a character ---
+
+// The line-breaking classes whose pairs the rules settle without looking
+// further (see Settle); every other class is kOther.
+enum LineClass : unsigned char { kOther, kAlphabetic, kIdeographic, kClosing, kSpace };
+
+// A character's traits in one byte: its LineClass, and kLone when its
+// Grapheme_Cluster_Break is Other.
+constexpr unsigned char kLone = 0x80;
+constexpr unsigned char kClassBits = 0x0F;
+
+unsigned char ReadTraits(char32_t code) {
+  const auto c = static_cast<UChar32>(code);
+  unsigned char line = kOther;
+  switch (u_getIntPropertyValue(c, UCHAR_LINE_BREAK)) {
+    case U_LB_ALPHABETIC:
+      line = kAlphabetic;
+      break;
+    case U_LB_IDEOGRAPHIC:
+      line = kIdeographic;
+      break;
+    case U_LB_CLOSE_PUNCTUATION:
+      line = kClosing;
+      break;
+    case U_LB_SPACE:
+      line = kSpace;
+      break;
+    default:
+      break;
+  }
+  const bool lone = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
+  return static_cast<unsigned char>(line | (lone ? kLone : 0));
+}
+
+// Read from ICU a block of 256 code points at a time, the first time one of
+// them is met, and kept for the process: text uses a few blocks, and two
+// table reads cost less than two property look-ups. Threads that fill the
+// same block at once keep whichever was stored first.
+constexpr int kBlockBits = 8;
+using TraitsBlock = std::array<unsigned char, 1u << kBlockBits>;
+
+std::atomic<const TraitsBlock*>& SlotOf(char32_t code) {
+  static std::atomic<const TraitsBlock*> blocks[(0x10FFFF >> kBlockBits) + 1];
+  return blocks[code >> kBlockBits];
+}
+
+const TraitsBlock& ReadBlock(char32_t code) {
+  auto made = std::make_unique<TraitsBlock>();
+  const char32_t first = code & ~((char32_t{1} << kBlockBits) - 1);
+  for (size_t i = 0; i < made->size(); ++i) {
+    (*made)[i] = ReadTraits(first + static_cast<char32_t>(i));
+  }
+  const TraitsBlock* known = nullptr;
+  if (SlotOf(code).compare_exchange_strong(known, made.get(), std::memory_order_acq_rel)) {
+    return *made.release();
+  }
+  return *known;
+}
+
+unsigned char TraitsOf(char32_t code) {
+  const TraitsBlock* block = SlotOf(code).load(std::memory_order_acquire);
+  return (block ? *block : ReadBlock(code))[code & ((1u << kBlockBits) - 1)];
+}
+
 // No rule joins two characters whose Grapheme_Cluster_Break is Other (most
 // letters, ideographs, symbols), nor one of them and an ASCII character: a
 // stretch text[begin..end) of only those, in valid UTF-8, is one cluster per
@@ -70,8 +136,7 @@ bool MarkLoneCharacters(const char* text, int begin, int end, int size,
                         std::vector<unsigned char>& flags) {
   for (int i = begin; i < end;) {
     const utf8::Decoded next = utf8::Decode(text, static_cast<size_t>(end), static_cast<size_t>(i));
-    if (!next.valid || u_getIntPropertyValue(static_cast<UChar32>(next.code),
-                                             UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_OTHER) {
+    if (!next.valid || !(TraitsOf(next.code) & kLone)) {
       std::fill(flags.begin() + begin, flags.begin() + i, 0);  // marked nothing after all
       return false;
     }
@@ -79,6 +144,86 @@ bool MarkLoneCharacters(const char* text, int begin, int end, int size,
     i += next.length;
   }
   if (end < size) flags[static_cast<size_t>(end)] = 1;
+  return true;
+}
+
+// --- line breaks without an iterator ---
+
+enum class Pair { kJoin, kBreak, kUnsettled };
+
+bool IsWordLike(unsigned char line) {
+  return line == kAlphabetic || line == kIdeographic || line == kClosing;
+}
+
+// The break between two characters when their classes settle it, whatever
+// stands around them; `beforeSpaces` is the class in front of the blanks
+// that `before` ends (kOther where they begin the text). None of the three
+// is a mark, joiner or break of any kind, so the rules read the pair itself:
+// no break before a blank (LB7) or a closing mark (LB13), none between two
+// letters (LB28), and a break everywhere else between these classes (LB31),
+// also after blanks (LB18) when what they follow is not an opening mark or
+// quotation (LB14-17, which look back across blanks).
+Pair Settle(unsigned char before, unsigned char after, unsigned char beforeSpaces, bool textStart) {
+  if (after == kSpace) return IsWordLike(before) ? Pair::kJoin : Pair::kUnsettled;
+  if (!IsWordLike(after)) return Pair::kUnsettled;
+  if (after == kClosing && (IsWordLike(before) || before == kSpace)) return Pair::kJoin;
+  if (IsWordLike(before)) {
+    return before == kAlphabetic && after == kAlphabetic ? Pair::kJoin : Pair::kBreak;
+  }
+  if (before == kSpace && (textStart || IsWordLike(beforeSpaces))) return Pair::kBreak;
+  return Pair::kUnsettled;
+}
+
+// The line classes of ASCII that Settle knows: letters and the blank.
+unsigned char AsciiClass(unsigned char byte) {
+  if (byte == ' ') return kSpace;
+  return ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z') ? kAlphabetic : kOther;
+}
+
+// Cluster starts and breaks of text made of ASCII and lone characters whose
+// neighbours Settle settles wherever one side is not ASCII: each character
+// one cluster (but CR LF), as in GraphemeStarts, and the breaks of the rules
+// beside other characters than ASCII, 0 between two ASCII ones. False when
+// any character or pair is another kind; the tables are then partly
+// written.
+bool SegmentLoneCharacters(const char* text, int size, std::vector<unsigned char>& starts,
+                           std::vector<unsigned char>& breaks) {
+  starts.assign(static_cast<size_t>(size), 0);
+  breaks.assign(static_cast<size_t>(size), 0);
+  unsigned char before = kOther;        // the class of the character in front
+  unsigned char beforeSpaces = kOther;  // ... and of the last one that is not a blank
+  bool wordSeen = false;                // a character other than a blank stood in front
+  bool asciiBefore = true;
+  for (int i = 0; i < size;) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    const bool ascii = utf8::IsAscii(byte);
+    unsigned char line;
+    int length = 1;
+    if (ascii) {
+      line = AsciiClass(byte);
+      starts[static_cast<size_t>(i)] = !(byte == '\n' && i > 0 && text[i - 1] == '\r');
+    } else {
+      const utf8::Decoded next =
+          utf8::Decode(text, static_cast<size_t>(size), static_cast<size_t>(i));
+      const unsigned char traits = next.valid ? TraitsOf(next.code) : 0;
+      if (!(traits & kLone)) return false;
+      line = traits & kClassBits;
+      length = next.length;
+      starts[static_cast<size_t>(i)] = 1;
+    }
+    if (i > 0 && !(ascii && asciiBefore)) {
+      const Pair pair = Settle(before, line, beforeSpaces, !wordSeen);
+      if (pair == Pair::kUnsettled) return false;
+      breaks[static_cast<size_t>(i)] = pair == Pair::kBreak;
+    }
+    if (line != kSpace) {
+      beforeSpaces = line;
+      wordSeen = true;
+    }
+    before = line;
+    asciiBefore = ascii;
+    i += length;
+  }
   return true;
 }
 
@@ -121,6 +266,18 @@ void LineBreaks(const char* text, int size, std::vector<unsigned char>& breaks) 
   if (size == 0) return;
   if (!MarkBoundaries(UBRK_LINE, text, size, 0, breaks)) MarkCharacterStarts(text, 0, size, breaks);
   breaks[0] = 0;
+}
+
+bool IsLone(char32_t code) { return code <= 0x10FFFF && (TraitsOf(code) & kLone); }
+
+void ClustersAndBreaksBesideOthers(const char* text, int size, std::vector<unsigned char>& starts,
+                                   std::vector<unsigned char>& breaks) {
+  if (SegmentLoneCharacters(text, size, starts, breaks)) return;
+  GraphemeStarts(text, size, starts);
+  LineBreaks(text, size, breaks);
+  for (int i = 1; i < size; ++i) {
+    if (Ascii(text, i - 1) && Ascii(text, i)) breaks[static_cast<size_t>(i)] = 0;
+  }
 }
 
 }  // namespace text_boundaries

@@ -21,4 +21,17 @@ void GraphemeStarts(const char* text, int size, std::vector<unsigned char>& star
 // The whole text is one context: ICU reads all of it.
 void LineBreaks(const char* text, int size, std::vector<unsigned char>& breaks);
 
+// Both of the above for callers with their own rule between two ASCII
+// characters: starts as GraphemeStarts gives them, and breaks as LineBreaks
+// does wherever the byte in front or the byte itself is not ASCII, with 0
+// between two ASCII characters. Text of letters, ideographs, closing marks
+// and blanks, the usual run of words, is settled without ICU's iterators.
+void ClustersAndBreaksBesideOthers(const char* text, int size, std::vector<unsigned char>& starts,
+                                   std::vector<unsigned char>& breaks);
+
+// Whether no rule joins the character to a neighbour of its own kind or to
+// ASCII (its Grapheme_Cluster_Break is Other): valid UTF-8 of only these and
+// ASCII without CR LF is one cluster per character.
+bool IsLone(char32_t code);
+
 }  // namespace text_boundaries

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/draw/surface_cairo.h"
@@ -294,4 +295,93 @@ TEST(CairoTextFallback, AsciiPaintsAlikeInBothCodePages) {
   surface.SelectFont(font);
   Draw(surface, text, RECT{5, 5, 400, 40}, DT_SINGLELINE);
   EXPECT_EQ(Differences(Pixels(surface), windows1252), 0);
+}
+
+// Text whose characters are each a cluster and need no shaping is laid out
+// character by character; behind a combining mark (shaped, then a blank)
+// the same characters go through the clusters' path, which must place them
+// alike: the same advances, boxes and glyphs, shifted by the mark's width.
+TEST(CairoTextFallback, CharacterByCharacterAsByClusters) {
+  CodePageScope scope(CP_UTF8);
+  const std::string lead = "\xCC\x81 ";
+  const char* texts[] = {
+      "caf\xC3\xA9 \xC3\xA0\xC3\xA7\xC4\x8F\xC5\xBE",  // Latin-1 and Extended-A
+      "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C \xCE\xB1\xCE\xB2\xCE\xB3",  // Cyrillic, Greek
+      "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x8C\xE5\xAD\x97\xE3\x80\x82",       // ideographs, marks
+      "\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBD \xC2\x85 ok",                      // emoji, box, control
+      "a\rb \xD0\xB0\r\n\xD0\xB1",                                          // CR alone, CR LF
+      "\xED\x95\x9C \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD0\xB0",             // Hangul, Arabic
+  };
+  for (const char* face : {"Arial", "DejaVu Sans"}) {
+    LayoutProbe probe(face, -20);
+    const cairo_text::Layout front = probe.Of(lead);
+    ASSERT_TRUE(front.shaped) << face;
+    for (const std::string text : texts) {
+      const cairo_text::Layout alone = probe.Of(text);
+      const cairo_text::Layout behind = probe.Of(lead + text);
+      const auto tail = [&](const auto& table) {
+        return std::vector<typename std::decay_t<decltype(table)>::value_type>(
+            table.begin() + static_cast<long>(lead.size()), table.end());
+      };
+      EXPECT_EQ(tail(behind.advances), alone.advances) << face << " " << text;
+      EXPECT_EQ(tail(behind.boxes), alone.boxes) << face << " " << text;
+      EXPECT_EQ(behind.width, front.width + alone.width) << face << " " << text;
+      ASSERT_EQ(behind.glyphs.size(), front.glyphs.size() + alone.glyphs.size())
+          << face << " " << text;
+      for (size_t g = 0; g < alone.glyphs.size(); ++g) {
+        const cairo_text::Glyph& a = alone.glyphs[g];
+        const cairo_text::Glyph& b = behind.glyphs[front.glyphs.size() + g];
+        EXPECT_EQ(b.slot, a.slot) << face << " " << text << " glyph " << g;
+        EXPECT_EQ(b.id, a.id) << face << " " << text << " glyph " << g;
+        EXPECT_EQ(b.x, a.x + static_cast<double>(front.width)) << face << " " << text;
+        EXPECT_EQ(b.y, a.y) << face << " " << text << " glyph " << g;
+        EXPECT_EQ(b.advance, a.advance) << face << " " << text << " glyph " << g;
+      }
+    }
+  }
+}
+
+// Cluster advances say whether a part of the text may be measured by adding
+// its entries: so where nothing was shaped, every part from one cluster
+// boundary to another measures the sum; a shaped run says no.
+TEST(CairoTextFallback, ClusterAdvancesSayWhenPartsAddUp) {
+  CodePageScope scope(CP_UTF8);
+  const struct {
+    const char* text;
+    bool additive;
+  } cases[] = {
+      {"\xD0\x96\xD0\xB8 caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x8C", true},
+      {"\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBD x", true},
+      {"ab\xC2\xA0\xE3\x80\x8C\xE4\xB8\xAD\xE3\x80\x8D", true},
+      {"e\xCC\x81t\xC3\xA9", false},                            // a combining mark
+      {"ok \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", false},           // Arabic
+      {"\xE0\xA4\x95\xE0\xA4\xBF \xD0\xB0", false},             // Devanagari
+      {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB", false},  // a ZWJ sequence
+  };
+  ScopedFont font("Arial", -20);
+  CairoSurface surface(10, 10);
+  surface.SelectFont(font);
+  for (const auto& c : cases) {
+    const std::string text = c.text;
+    const int size = static_cast<int>(text.size());
+    std::vector<int> advances(text.size());
+    BOOL additive = !c.additive;
+    ASSERT_TRUE(GetClusterAdvances(&surface, text.data(), size, advances.data(), &additive));
+    EXPECT_EQ(additive != FALSE, c.additive) << text;
+    if (!c.additive) continue;
+    std::vector<unsigned char> starts;
+    text_boundaries::GraphemeStarts(text.data(), size, starts);
+    for (int begin = 0; begin < size; ++begin) {
+      long long sum = 0;
+      for (int end = begin + 1; end <= size; ++end) {
+        sum += advances[static_cast<size_t>(end - 1)];
+        if (!starts[static_cast<size_t>(begin)] ||
+            (end < size && !starts[static_cast<size_t>(end)])) {
+          continue;
+        }
+        EXPECT_EQ(surface.TextExtent(text.data() + begin, end - begin).cx, sum)
+            << text << " [" << begin << ", " << end << ")";
+      }
+    }
+  }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/utf8.h"
+
 namespace {
 
 std::vector<int> Marked(const std::vector<unsigned char>& flags) {
@@ -100,3 +102,91 @@ TEST(TextBoundaries, ClustersDoNotDependOnTheAsciiAround) {
 }
 
 }  // namespace
+
+namespace {
+
+bool IsAsciiByte(char ch) { return static_cast<unsigned char>(ch) < 0x80; }
+
+// What ClustersAndBreaksBesideOthers must give: GraphemeStarts' clusters,
+// and LineBreaks' breaks (ICU over the whole text) except between two ASCII
+// characters.
+void ExpectAsTheIterators(const std::string& text) {
+  const int size = static_cast<int>(text.size());
+  std::vector<unsigned char> starts, breaks, iteratorStarts, iteratorBreaks;
+  text_boundaries::ClustersAndBreaksBesideOthers(text.data(), size, starts, breaks);
+  text_boundaries::GraphemeStarts(text.data(), size, iteratorStarts);
+  text_boundaries::LineBreaks(text.data(), size, iteratorBreaks);
+  for (int i = 1; i < size; ++i) {
+    if (IsAsciiByte(text[i - 1]) && IsAsciiByte(text[i])) iteratorBreaks[i] = 0;
+  }
+  EXPECT_EQ(Marked(starts), Marked(iteratorStarts)) << text;
+  EXPECT_EQ(Marked(breaks), Marked(iteratorBreaks)) << text;
+}
+
+}  // namespace
+
+// The pass without iterators against the iterators, on words of letters,
+// ideographs and closing marks and on everything it must hand over: marks
+// after ASCII letters, joiners, CJK and ASCII punctuation, the no-break
+// space, CR LF, invalid UTF-8, blanks at the start and after opening marks.
+TEST(TextBoundaries, ClustersAndBreaksBesideOthersAgreeWithTheIterators) {
+  const char* texts[] = {
+      "\xD0\xB6\xD0\xB8 \xD0\xB2\xCE\xB1 \xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9 ok",
+      "\xE4\xB8\xAD\xEF\xBC\x8C \xE6\x96\x87\xE3\x80\x82\xE5\xAD\x97",  // ，and 。
+      "ab\xE4\xB8\xAD"
+      "cd \xE4\xB8\xAD"
+      "a \xC3\xA9"
+      "b",
+      "  \xD0\xB0  \xE4\xB8\xAD",  // blanks first
+      " \xEF\xBC\x8C",             // a closing mark after a blank
+      // Opening marks and quotation marks before blanks, each in text the
+      // pass would settle but for them.
+      "( \xD0\xB0", "a ( \xE4\xB8\xAD", "[  \xD0\xB0", "\xE4\xB8\xAD \xE3\x80\x8C \xE4\xB8\xAD",
+      "\" \xD0\xB0", "a ' \xE4\xB8\xAD", "\xC2\xAB \xD0\xB0", "\xD0\xB0 \xC2\xBB \xD0\xB0",
+      "\xE4\xB8\xAD, \xD0\xB0. \xD0\xB1! \xE4\xB8\xAD? \xD0\xB2;", "\xD0\xB0, \xD0\xB1",
+      "e\xCC\x81 \xC3\xA9\xCC\xA3 a\xCC\x81"
+      "b",  // combining marks
+      "a\xCC\x81", "\xD0\xB0\xCC\x81\xD0\xB1",
+      "x\xE2\x80\x8Dy \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",  // joiners
+      "\xD0\xB0\xE2\x80\x8B\xD0\xB1 \xE2\x80\x8B z",
+      "a\xC2\xA0"
+      "b \xD0\xB0\xC2\xA0\xD0\xB1",                 // no-break spaces
+      "\xD0\xB0\r\n\xD0\xB1 \r\n\xE4\xB8\xAD\r\n",  // CR LF
+      "\xD0\xB0\r\n", "\r\n\xD0\xB0",
+      "a\x80"
+      "b \xE4\xB8 \xD0\xB0\xFF \xED\xA0\x80 \xD0",  // invalid subparts
+      "\xD0\xB0\xFF", "\xE4\xB8\xAD\xE4\xB8",
+      "1\xE4\xB8\xAD"
+      "2 \xD0\xB0"
+      "3 $\xE4\xB8\xAD 100\xE5\x86\x86 \xE2\x82\xAC"
+      "5",
+      "\xE4\xB8\xAD-\xE6\x96\x87 \xD0\xB0-\xD0\xB1 \xD0\xB0/\xD0\xB1 \xE4\xB8\xAD\xE2\x80\x94",
+      "\xE3\x81\xA3\xE3\x82\x83 \xE3\x83\xBC\xE3\x83\xBC \xE3\x80\x85",  // small kana, iteration
+      "\xED\x95\x9C\xEA\xB5\xAD \xE1\x84\x80\xE1\x85\xA1",               // Hangul syllables, jamo
+      "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD7\xA9\xD7\x9C \xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1",
+      "\xF0\xA0\x80\x80\xF0\xA0\x80\x81 \xF0\x9F\x98\x80\xF0\x9F\x98\x80",  // beyond the BMP
+      "\xE3\x80\x80\xE4\xB8\xAD\xE3\x80\x80 \xD0\xB0\t\xD0\xB1",  // ideographic space, tab
+  };
+  for (const char* text : texts) ExpectAsTheIterators(text);
+}
+
+// Every character of the Basic Multilingual Plane and of the ideographs
+// beyond it, with neighbours of each kind the pass settles (a letter, an
+// ideograph, a closing mark, ASCII letters and blanks) on either side: where
+// the pass settles the text itself it must settle it as the iterators do.
+TEST(TextBoundaries, ClustersAndBreaksBesideOthersAgreeForEveryCharacter) {
+  const std::string before[] = {
+      "a", "\xD0\xB6", "\xE4\xB8\xAD", "\xEF\xBC\x8C", "a ", "\xD0\xB6 ", "\xEF\xBC\x8C ", " ", ""};
+  const std::string after[] = {"a",  "\xD0\xB6",  "\xE4\xB8\xAD",  "\xEF\xBC\x8C",
+                               " a", " \xD0\xB6", " \xE4\xB8\xAD", ""};
+  auto check = [&](char32_t code) {
+    std::string character;
+    utf8::Append(character, code);
+    for (const std::string& front : before) ExpectAsTheIterators(front + character + " a");
+    for (const std::string& back : after) ExpectAsTheIterators("a " + character + back);
+  };
+  for (char32_t code = 0x80; code < 0x10000; ++code) {
+    if (code < 0xD800 || code > 0xDFFF) check(code);
+  }
+  for (char32_t code = 0x10000; code <= 0x3FFFF; code += 61) check(code);
+}
