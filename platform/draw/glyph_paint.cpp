@@ -146,14 +146,13 @@ Target::~Target() {
 }
 
 bool Target::Show(glyph_images::FontImages& font, COLORREF colour, const cairo_glyph_t* glyphs,
-                  int count) {
-  if (!m_image || !Place(font, glyphs, count)) return false;
+                  int count, const std::vector<Cut>& cuts) {
+  if (!m_image || !Place(font, glyphs, count, cuts)) return false;
   if (m_placed.empty()) return true;  // nothing reaches the clip
   Box box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   for (const Placed& placed : m_placed) {
-    box = Box{std::min(box.left, placed.x), std::min(box.top, placed.y),
-              std::max(box.right, placed.x + placed.image.width),
-              std::max(box.bottom, placed.y + placed.image.height)};
+    box = Box{std::min(box.left, placed.reach.left), std::min(box.top, placed.reach.top),
+              std::max(box.right, placed.reach.right), std::max(box.bottom, placed.reach.bottom)};
   }
   const Box area = Intersection(box, m_clipExtents);
   Prefetch(area);
@@ -167,11 +166,15 @@ bool Target::Show(glyph_images::FontImages& font, COLORREF colour, const cairo_g
 // The glyphs in pixels with their images, and cairo's overlap verdict. As
 // cairo does, glyphs placed more than ten ems outside the image are left out
 // before anything else.
-bool Target::Place(glyph_images::FontImages& font, const cairo_glyph_t* glyphs, int count) {
+bool Target::Place(glyph_images::FontImages& font, const cairo_glyph_t* glyphs, int count,
+                   const std::vector<Cut>& cuts) {
   m_placed.clear();
   const double margin = 10 * font.MaxScale();
   InkUnion ink;
+  auto cut = cuts.begin();
   for (int i = 0; i < count; ++i) {
+    while (cut != cuts.end() && cut->first + cut->count <= i) ++cut;
+    const bool inCut = cut != cuts.end() && cut->first <= i;
     const double x = glyphs[i].x + m_dx, y = glyphs[i].y + m_dy;
     if (x < m_bounds.left - margin || x > m_bounds.right + margin || y < m_bounds.top - margin ||
         y > m_bounds.bottom + margin) {
@@ -184,9 +187,18 @@ bool Target::Place(glyph_images::FontImages& font, const cairo_glyph_t* glyphs, 
     ink.Add(px * 256 + image.inkLeft, py * 256 + image.inkTop, px * 256 + image.inkRight,
             py * 256 + image.inkBottom);
     if (image.width == 0) continue;
-    const Placed placed{static_cast<int>(px) + image.left, static_cast<int>(py) + image.top, image};
-    const Box reach{placed.x, placed.y, placed.x + image.width, placed.y + image.height};
-    if (!IsEmpty(Intersection(reach, m_clipExtents))) m_placed.push_back(placed);
+    Placed placed{static_cast<int>(px) + image.left, static_cast<int>(py) + image.top, image, inCut,
+                  Box{}};
+    placed.reach = Box{placed.x, placed.y, placed.x + image.width, placed.y + image.height};
+    if (inCut) {  // only glyphs the clip cuts need cutting
+      const Box& clip = cut->clip;
+      const Box within = Intersection(placed.reach, Box{clip.left + m_dx, clip.top + m_dy,
+                                                        clip.right + m_dx, clip.bottom + m_dy});
+      placed.cut = within.left != placed.reach.left || within.top != placed.reach.top ||
+                   within.right != placed.reach.right || within.bottom != placed.reach.bottom;
+      placed.reach = within;
+    }
+    if (!IsEmpty(Intersection(placed.reach, m_clipExtents))) m_placed.push_back(placed);
   }
   m_overlap = ink.overlap;
   return true;
@@ -207,6 +219,25 @@ void Target::Prefetch(const Box& area) const {
   }
 }
 
+// Adds the part of a glyph's coverage within its reach, byte by byte (only
+// glyphs at the ends of cut pieces come here).
+bool Target::AddCut(std::uint8_t* mask, long long stride, const Box& box, const Placed& placed,
+                    const std::uint8_t* pixels) {
+  bool twice = false;
+  const Box& reach = placed.reach;
+  for (int y = reach.top; y < reach.bottom; ++y) {
+    std::uint8_t* to = mask + (y - box.top) * stride;
+    const std::uint8_t* from = pixels + (y - placed.y) * placed.image.stride;
+    for (int x = reach.left; x < reach.right; ++x) {
+      std::uint8_t& sum = to[x - box.left];
+      const std::uint8_t add = from[x - placed.x];
+      twice |= sum != 0 && add != 0;
+      sum = static_cast<std::uint8_t>(std::min(255, sum + add));
+    }
+  }
+  return twice;
+}
+
 // The saturated sum of the placed glyphs' coverage over box; false when
 // cairo would composite glyph by glyph (no overlap found) yet a pixel is
 // covered twice, which one composite of the sum cannot give.
@@ -222,6 +253,10 @@ bool Target::BuildMask(const glyph_images::FontImages& font, const Box& box) {
   for (const Placed& placed : m_placed) {
     const glyph_images::Image& image = placed.image;
     const std::uint8_t* pixels = font.Pixels(image);
+    if (placed.cut) {
+      twice |= AddCut(mask, stride, box, placed, pixels);
+      continue;
+    }
     std::uint8_t* at = mask + (placed.y - box.top) * stride + (placed.x - box.left);
     for (int row = 0; row < image.height; ++row) {
       twice |= AddRow(at + row * stride, pixels + row * image.stride, image.stride);

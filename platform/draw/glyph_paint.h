@@ -27,6 +27,13 @@ struct Box {
   int left, top, right, bottom;  // pixels, right and bottom excluded
 };
 
+// Glyphs [first, first + count) of a call cut to a rectangle of user space,
+// as drawing them under that clip would cut them.
+struct Cut {
+  int first, count;
+  Box clip;
+};
+
 // Whether user space maps onto the pixels of the image cr draws on one to
 // one, shifted by whole pixels (then set in dx, dy): only there are a glyph's
 // pixels those its image and ink box promise and a clip pixel-aligned.
@@ -45,21 +52,27 @@ class Target {
   bool Valid() const { return m_image != nullptr; }
 
   // Paints the glyphs (whole-pixel positions in user space) of the font in an
-  // opaque colour as cairo_show_glyphs with that source would on cr. False,
+  // opaque colour as cairo_show_glyphs with that source would on cr, those
+  // of the cuts (in order, apart) each within its clip. False,
   // having painted nothing, where that cannot be promised: a glyph not of
   // plain coverage, a position not in whole pixels, a pixel covered twice
   // without cairo's mask, a mask too large.
-  bool Show(glyph_images::FontImages& font, COLORREF colour, const cairo_glyph_t* glyphs,
-            int count);
+  bool Show(glyph_images::FontImages& font, COLORREF colour, const cairo_glyph_t* glyphs, int count,
+            const std::vector<Cut>& cuts = {});
 
  private:
   struct Placed {
     int x, y;                   // of the image's first pixel
     glyph_images::Image image;  // a copy: rendering more glyphs moves the font's
+    bool cut;
+    Box reach;  // the pixels it covers, within its cut's clip
   };
-  bool Place(glyph_images::FontImages& font, const cairo_glyph_t* glyphs, int count);
+  bool Place(glyph_images::FontImages& font, const cairo_glyph_t* glyphs, int count,
+             const std::vector<Cut>& cuts);
   void Prefetch(const Box& area) const;
   bool BuildMask(const glyph_images::FontImages& font, const Box& box);
+  static bool AddCut(std::uint8_t* mask, long long stride, const Box& box, const Placed& placed,
+                     const std::uint8_t* pixels);
   void Composite(COLORREF colour, const Box& box, const Box& area);
 
   cairo_surface_t* m_surface = nullptr;

@@ -250,11 +250,13 @@ void CairoSurface::DrawRun(Font& font, const cairo_text::Layout& layout, long lo
 namespace {
 
 // The glyphs of text from (x, baseline) whose ink reaches into the clip, and
-// the pen's end in x; false when the clip cuts a glyph's ink or a byte draws
-// as the box, which only drawing under the clip gets right.
-bool WholeGlyphs(const cairo_fonts::Font& font, const char* text, int count, long long baseline,
-                 const RECT& clip, long long& x, std::vector<cairo_glyph_t>& glyphs) {
+// the pen's end in x; false when a byte draws as the box. Sets cut when the
+// clip cuts a glyph's ink, which only drawing under the clip, or painting
+// our own glyph images within it, gets right.
+bool ClipGlyphs(const cairo_fonts::Font& font, const char* text, int count, long long baseline,
+                const RECT& clip, long long& x, std::vector<cairo_glyph_t>& glyphs, bool& cut) {
   glyphs.clear();
+  cut = false;
   for (int i = 0; i < count; ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
     if (font.box[byte]) return false;
@@ -265,9 +267,7 @@ bool WholeGlyphs(const cairo_fonts::Font& font, const char* text, int count, lon
     const bool outside =
         right <= clip.left || left >= clip.right || bottom <= clip.top || top >= clip.bottom;
     if (inked && !outside) {
-      if (left < clip.left || right > clip.right || top < clip.top || bottom > clip.bottom) {
-        return false;
-      }
+      cut = cut || left < clip.left || right > clip.right || top < clip.top || bottom > clip.bottom;
       glyphs.push_back(
           cairo_glyph_t{font.glyph[byte], static_cast<double>(x), static_cast<double>(baseline)});
     }
@@ -291,6 +291,7 @@ struct CairoSurface::Waiting {
     glyph_images::FontImages* images;
     COLORREF colour;
     std::vector<cairo_glyph_t> glyphs;
+    std::vector<glyph_paint::Cut> cuts;  // pieces whose clip cuts glyphs
     std::vector<RECT> lines;
 
     // The line within the clip, as drawing under the clip would fill it.
@@ -302,6 +303,29 @@ struct CairoSurface::Waiting {
           within(rows.left, clip.left, clip.right), within(rows.top, clip.top, clip.bottom),
           within(rows.right, clip.left, clip.right), within(rows.bottom, clip.top, clip.bottom)};
       if (!IsRectEmpty(&line)) lines.push_back(line);
+    }
+
+    // Through cairo, where our own painting declines: the glyphs of whole
+    // pieces in one call, as before, and each cut piece under its clip, as
+    // drawing it at once would.
+    void ShowThroughCairo(cairo_t* cr, std::vector<cairo_glyph_t>& whole) const {
+      cairo_set_scaled_font(cr, font);
+      whole.clear();
+      int next = 0;
+      for (const glyph_paint::Cut& cut : cuts) {
+        whole.insert(whole.end(), glyphs.begin() + next, glyphs.begin() + cut.first);
+        next = cut.first + cut.count;
+      }
+      whole.insert(whole.end(), glyphs.begin() + next, glyphs.end());
+      if (!whole.empty()) cairo_show_glyphs(cr, whole.data(), static_cast<int>(whole.size()));
+      for (const glyph_paint::Cut& cut : cuts) {
+        cairo_save(cr);
+        cairo_rectangle(cr, cut.clip.left, cut.clip.top, cut.clip.right - cut.clip.left,
+                        cut.clip.bottom - cut.clip.top);
+        cairo_clip(cr);
+        cairo_show_glyphs(cr, glyphs.data() + cut.first, cut.count);
+        cairo_restore(cr);
+      }
     }
   };
   std::vector<Group> groups;
@@ -336,6 +360,7 @@ struct CairoSurface::Waiting {
     for (size_t i = 0; i < used; ++i) {
       cairo_scaled_font_destroy(groups[i].font);
       groups[i].glyphs.clear();
+      groups[i].cuts.clear();
       groups[i].lines.clear();
     }
     used = 0;
@@ -422,13 +447,10 @@ void CairoSurface::ShowWaiting() {
     Waiting::Group& group = waiting.groups[i];
     SetColour(group.colour);
     const int count = static_cast<int>(group.glyphs.size());
-    const bool shown =
-        count == 0 || (waiting.target && waiting.target->Show(*group.images, group.colour,
-                                                              group.glyphs.data(), count));
-    if (!shown) {
-      cairo_set_scaled_font(m_cr, group.font);
-      cairo_show_glyphs(m_cr, group.glyphs.data(), count);
-    }
+    const bool shown = count == 0 || (waiting.target &&
+                                      waiting.target->Show(*group.images, group.colour,
+                                                           group.glyphs.data(), count, group.cuts));
+    if (!shown) group.ShowThroughCairo(m_cr, waiting.piece);
     for (const RECT& line : group.lines) {
       cairo_rectangle(m_cr, line.left, line.top, static_cast<double>(line.right) - line.left,
                       static_cast<double>(line.bottom) - line.top);
@@ -441,8 +463,9 @@ void CairoSurface::ShowWaiting() {
 }
 
 // Takes the piece into the batch when every glyph's ink lies inside its clip
-// or wholly outside it (then it shows nothing), and it needs no box,
-// mnemonic or background; false leaves it to be drawn at once.
+// or wholly outside it (then it shows nothing), or the batch paints our own
+// glyph images, which it cuts to the clip; and it needs no box, mnemonic or
+// background. False leaves it to be drawn at once.
 bool CairoSurface::Defer(const Font& font, const char* text, int count, const RECT& rect,
                          const RECT& clip, UINT format) {
   if (!m_waiting->image || BkMode() != TRANSPARENT || !font.scaled || NeedsClusters(text, count)) {
@@ -452,10 +475,17 @@ bool CairoSurface::Defer(const Font& font, const char* text, int count, const RE
   Waiting& waiting = *m_waiting;
   const long long baseline = static_cast<long long>(rect.top) + font.ascent;
   long long end = rect.left;
-  if (!WholeGlyphs(font, text, count, baseline, clip, end, waiting.piece)) return false;
+  bool cut = false;
+  if (!ClipGlyphs(font, text, count, baseline, clip, end, waiting.piece, cut)) return false;
+  if (cut && !waiting.target) return false;
   // A new line, or a clip that meets a waiting one, shows what waits first.
   if (!waiting.clips.empty() && (clip.top >= waiting.bottom || waiting.Meets(clip))) ShowWaiting();
   Waiting::Group& group = waiting.GroupFor(font.scaled, TextColor());
+  if (cut) {
+    group.cuts.push_back(glyph_paint::Cut{
+        static_cast<int>(group.glyphs.size()), static_cast<int>(waiting.piece.size()),
+        glyph_paint::Box{clip.left, clip.top, clip.right, clip.bottom}});
+  }
   group.glyphs.insert(group.glyphs.end(), waiting.piece.begin(), waiting.piece.end());
   if (font.underline) {
     group.AddLine(Rows{rect.left, end, baseline + font.underlineTop,

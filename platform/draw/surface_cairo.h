@@ -114,7 +114,8 @@ class CairoSurface : public Surface {
   // In a batch on an image in whole pixels, text of the byte tables
   // (Windows-1252, or ASCII in UTF-8) drawn transparently without mnemonics
   // or boxes waits when each glyph's ink lies wholly inside or wholly outside
-  // its clip: its glyphs and lines join those of the same font and colour on
+  // its clip, or (on ARGB32 and RGB24 images, glyph_paint) whatever its clip
+  // cuts: its glyphs and lines join those of the same font and colour on
   // its line, shown when a new line begins, when a piece's clip meets a
   // waiting one's, at any other drawing call and at the end. Since the
   // waiting pieces' clips are apart, no pixel sees two of them, and each

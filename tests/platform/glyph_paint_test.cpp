@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "platform/draw/glyph_images.h"
+#include "platform/draw/surface_cairo.h"
+#include "tests/platform/cairo_ink.h"
+#include "tests/support/code_page_scope.h"
 
 namespace {
 
@@ -216,6 +219,50 @@ TEST(GlyphPaint, DeclinesWhatCairoDrawsOtherwise) {
   const Face emoji{"Noto Color Emoji", CAIRO_FONT_WEIGHT_NORMAL, CAIRO_FONT_SLANT_NORMAL, 20};
   EXPECT_TRUE(Declines(cache, Case{"\xF0\x9F\x98\x80\xF0\x9F\x8D\x8E", emoji, RGB(0, 0, 0), 0, 3,
                                    30, 0, CAIRO_FORMAT_ARGB32, 0}));
+}
+
+// Draws pieces side by side, each clipped to a rectangle that cuts its last
+// glyph and (every other one) the bottoms of its glyphs.
+void DrawCutPieces(CairoSurface& surface, HFONT font) {
+  const char* pieces[] = {"jiffy", "Wolf", "fly", "0123", "AVAT", "yj", "ff", "Tql"};
+  SelectObject(&surface, font);
+  surface.SetTextColor(RGB(30, 60, 200));
+  const int ascent = surface.TextMetrics().tmAscent;
+  int x = -3, y = 2;
+  for (size_t i = 0; i < std::size(pieces); ++i) {
+    const std::string text = pieces[i];
+    const int width = static_cast<int>(Width(surface, text));
+    if (x + width > surface.Width()) x = -3, y += ascent + 12;
+    const int bottom = y + (i % 2 ? ascent - 2 : ascent + 8);
+    Draw(surface, text, RECT{x, y, x + width - 2, bottom});
+    x += width + 1;
+  }
+}
+
+// Pieces whose clips cut their glyphs wait in a batch and paint as each
+// drawn at once under its clip: from our glyph images in plain fonts, and
+// through cairo where those decline (the digits of a colour font).
+TEST(GlyphPaint, CutPiecesOfABatchPaintAsDrawnAtOnce) {
+  CodePageScope scope(CP_WINDOWS_1252);
+  struct Style {
+    const char* face;
+    int height;
+    bool italic;
+  };
+  const Style styles[] = {{"Arial", -15, true},
+                          {"Times New Roman", -22, true},
+                          {"Arial", -11, false},
+                          {"Noto Color Emoji", -20, false}};
+  for (const Style& style : styles) {
+    ScopedFont font(style.face, style.height, FW_NORMAL, style.italic);
+    CairoSurface batched(200, 90), single(200, 90);
+    batched.BeginTextBatch();
+    DrawCutPieces(batched, font);
+    batched.EndTextBatch();
+    DrawCutPieces(single, font);
+    EXPECT_GT(AllInk(single).count, 200) << style.face;
+    EXPECT_EQ(Differences(Pixels(batched), Pixels(single)), 0) << style.face;
+  }
 }
 
 }  // namespace
