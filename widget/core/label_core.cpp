@@ -177,7 +177,7 @@ LabelCore::KeptLayout& LabelCore::LayoutFor(int width) {
     m_layouts.push_back(std::move(made));
     kept = m_layouts.end() - 1;
   }
-  std::rotate(m_layouts.begin(), kept, kept + 1);
+  std::rotate(m_layouts.begin(), kept, kept + 1);  // now the most recently used
   return *m_layouts.front();
 }
 
