@@ -120,6 +120,20 @@ TEST_F(MarkupStaticTest, OwnerProtocolAndResizeEachLeadToExactlyOneNewLayout) {
   EXPECT_TRUE(control->m_bLaidOut);
 }
 
+TEST_F(MarkupStaticTest, ResizeLaysOutFromTheSameBytesAndChangedMarkupFromItsOwn) {
+  Show("some words");
+  host->PaintPending();
+  const char* bytes = FirstRun()->m_strText.Bytes();
+  control->MoveWindow(10, 20, 200, 100);
+  host->PaintPending();
+  EXPECT_EQ(FirstRun()->m_strText.Bytes(), bytes);  // not copied once more
+  control->m_strMarkup.SetAt(0, 'S');               // the same length, changed in place
+  control->m_bLaidOut = 0;
+  control->Invalidate();
+  host->PaintPending();
+  EXPECT_EQ(FirstRun()->m_strText, "Some words");
+}
+
 TEST_F(MarkupStaticTest, TimerStartsOnlyAfterAPaintThatLeftLinks) {
   Show("no links here");
   host->PaintPending();
