@@ -17,9 +17,6 @@ constexpr int kMaxSide = 1024;
 constexpr int kMargin = 4;
 constexpr size_t kMaxFonts = 64;
 
-// As cairo converts to its 24.8 fixed point: to the nearest 1/256, ties to even.
-std::int32_t Fixed(double value) { return static_cast<std::int32_t>(std::nearbyint(value * 256)); }
-
 // A transparent ARGB32 scratch image with the glyph drawn on it in one
 // colour with its pen at (penX, penY).
 struct Scratch {
@@ -84,10 +81,10 @@ Image FontImages::Render(unsigned long glyph) {
   cairo_text_extents_t extents;
   cairo_scaled_font_glyph_extents(m_font, &at, 1, &extents);
   Image image;
-  image.inkLeft = Fixed(extents.x_bearing);
-  image.inkTop = Fixed(extents.y_bearing);
-  image.inkRight = Fixed(extents.x_bearing + extents.width);
-  image.inkBottom = Fixed(extents.y_bearing + extents.height);
+  image.inkLeft = static_cast<std::int32_t>(Fixed(extents.x_bearing));
+  image.inkTop = static_cast<std::int32_t>(Fixed(extents.y_bearing));
+  image.inkRight = static_cast<std::int32_t>(Fixed(extents.x_bearing + extents.width));
+  image.inkBottom = static_cast<std::int32_t>(Fixed(extents.y_bearing + extents.height));
   if (!(extents.width < kMaxSide && extents.height < kMaxSide)) return image;  // also NaN
   const int left = static_cast<int>(std::floor(extents.x_bearing)) - kMargin;
   const int top = static_cast<int>(std::floor(extents.y_bearing)) - kMargin;

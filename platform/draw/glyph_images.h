@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace glyph_images {
+
+// As cairo converts to its 24.8 fixed point: to the nearest 1/256, ties to even.
+inline long long Fixed(double value) { return std::llrint(value * 256); }
 
 struct Image {
   // The pixels that are not 0: the first one's offset from the pen (y down)

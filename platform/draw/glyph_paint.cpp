@@ -13,10 +13,11 @@ namespace {
 
 // Larger masks (huge fonts over a large clip) are left to cairo.
 constexpr long long kMaxMaskBytes = 4 << 20;
-// Positions beyond this many pixels from the image are left to cairo.
-constexpr double kFar = 1 << 24;
+// A whole number of pixels that an int holds with room to spare.
+bool Whole(double value) { return value == std::floor(value) && std::fabs(value) < (1 << 30); }
 
-bool Whole(double value) { return value == std::floor(value) && std::fabs(value) < kFar; }
+// As cairo rounds a glyph's position to the pixel its image goes to.
+long long PixelOf(double value) { return static_cast<long long>(std::floor(value + 0.5)); }
 
 Box Intersection(const Box& a, const Box& b) {
   return Box{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -176,16 +177,16 @@ bool Target::Place(glyph_images::FontImages& font, const cairo_glyph_t* glyphs, 
     while (cut != cuts.end() && cut->first + cut->count <= i) ++cut;
     const bool inCut = cut != cuts.end() && cut->first <= i;
     const double x = glyphs[i].x + m_dx, y = glyphs[i].y + m_dy;
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
     if (x < m_bounds.left - margin || x > m_bounds.right + margin || y < m_bounds.top - margin ||
         y > m_bounds.bottom + margin) {
       continue;
     }
-    if (!Whole(x) || !Whole(y)) return false;
     const glyph_images::Image& image = font.Get(glyphs[i].index);
     if (!image.coverage) return false;
-    const long long px = static_cast<long long>(x), py = static_cast<long long>(y);
-    ink.Add(px * 256 + image.inkLeft, py * 256 + image.inkTop, px * 256 + image.inkRight,
-            py * 256 + image.inkBottom);
+    const long long fx = glyph_images::Fixed(x), fy = glyph_images::Fixed(y);
+    ink.Add(fx + image.inkLeft, fy + image.inkTop, fx + image.inkRight, fy + image.inkBottom);
+    const long long px = PixelOf(x), py = PixelOf(y);
     if (image.width == 0) continue;
     Placed placed{static_cast<int>(px) + image.left, static_cast<int>(py) + image.top, image, inCut,
                   Box{}};

@@ -51,12 +51,11 @@ class Target {
   ~Target();
   bool Valid() const { return m_image != nullptr; }
 
-  // Paints the glyphs (whole-pixel positions in user space) of the font in an
-  // opaque colour as cairo_show_glyphs with that source would on cr, those
-  // of the cuts (in order, apart) each within its clip. False,
-  // having painted nothing, where that cannot be promised: a glyph not of
-  // plain coverage, a position not in whole pixels, a pixel covered twice
-  // without cairo's mask, a mask too large.
+  // Paints the glyphs (positions in user space) of the font in an opaque
+  // colour as cairo_show_glyphs with that source would on cr, those of the
+  // cuts (in order, apart) each within its clip. False, having painted
+  // nothing, where that cannot be promised: a glyph not of plain coverage, a
+  // pixel covered twice without cairo's mask, a mask too large.
   bool Show(glyph_images::FontImages& font, COLORREF colour, const cairo_glyph_t* glyphs, int count,
             const std::vector<Cut>& cuts = {});
 

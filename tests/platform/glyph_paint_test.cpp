@@ -97,8 +97,10 @@ struct Picture {
   }
 };
 
-// The text's glyphs at whole pixels, each `tighter` pixels closer to the one before.
-std::vector<cairo_glyph_t> GlyphsOf(cairo_t* cr, const Case& c) {
+// The text's glyphs at whole pixels, each `tighter` pixels closer to the one
+// before; then moved by fractions of a pixel, the i-th by i * fraction
+// across and (i % 3) * fraction down.
+std::vector<cairo_glyph_t> GlyphsOf(cairo_t* cr, const Case& c, double fraction = 0) {
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), c.x, c.y + c.shift, c.text, -1,
@@ -106,13 +108,35 @@ std::vector<cairo_glyph_t> GlyphsOf(cairo_t* cr, const Case& c) {
   std::vector<cairo_glyph_t> placed(glyphs, glyphs + count);
   cairo_glyph_free(glyphs);
   for (int i = 0; i < count; ++i) {
-    placed[i].x = std::round(placed[i].x) - i * c.tighter;
-    placed[i].y = std::round(placed[i].y);
+    placed[i].x = std::round(placed[i].x) - i * c.tighter + i * fraction;
+    placed[i].y = std::round(placed[i].y) + (i % 3) * fraction;
   }
   return placed;
 }
 
 const char kText[] = "Wavy fjord jiffy, AVAT Tolkien! 0123";
+
+// Paints the case's glyphs with cairo_show_glyphs and with Show on two
+// pictures alike and expects Show to paint the same bytes, or, where it may
+// decline, to have left every byte as it was; whether Show painted.
+bool ExpectCairosBytes(glyph_images::Cache& cache, const Case& c, double fraction = 0,
+                       bool mayDecline = false) {
+  const std::string name = std::string(c.text) + " " + c.face.family + " at " +
+                           std::to_string(c.x) + "," + std::to_string(c.y) + " clip " +
+                           std::to_string(c.clip) + " format " + std::to_string(c.format) +
+                           " moved by " + std::to_string(fraction);
+  Picture theirs(c), ours(c);
+  const std::vector<unsigned char> before = ours.Bytes();
+  const std::vector<cairo_glyph_t> glyphs = GlyphsOf(theirs.cr, c, fraction);
+  cairo_show_glyphs(theirs.cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  glyph_paint::Target target(ours.cr);
+  EXPECT_TRUE(target.Valid()) << name;
+  glyph_images::FontImages& images = cache.For(cairo_get_scaled_font(ours.cr));
+  const bool shown = target.Show(images, c.colour, glyphs.data(), static_cast<int>(glyphs.size()));
+  EXPECT_TRUE(shown || mayDecline) << name;
+  EXPECT_TRUE(ours.Bytes() == (shown ? theirs.Bytes() : before)) << name;
+  return shown;
+}
 
 TEST(GlyphPaint, GivesTheBytesOfCairoShowGlyphs) {
   const Case cases[] = {
@@ -140,21 +164,27 @@ TEST(GlyphPaint, GivesTheBytesOfCairoShowGlyphs) {
       {kText, kUnhinted, RGB(0, 0, 0), 1, 3, 20, 0, CAIRO_FORMAT_ARGB32, 0},
   };
   glyph_images::Cache cache;
+  for (const Case& c : cases) ExpectCairosBytes(cache, c);
+}
+
+// Positions between pixels go where cairo rounds them, halves included, and
+// take part in its overlap test as they are: where that finds no overlap of
+// glyphs rounded onto one pixel, Show declines.
+TEST(GlyphPaint, RoundsPositionsAsCairoDoes) {
+  const Case cases[] = {
+      {kText, kSans, RGB(0, 0, 0), 0, 3, 20, 0, CAIRO_FORMAT_ARGB32, 0},
+      {kText, kItalic, RGB(200, 0, 0), 1, 2, 25, 1, CAIRO_FORMAT_RGB24, 0},
+      {kText, kUnhinted, RGB(0, 0, 0), 0, 3, 20, 0, CAIRO_FORMAT_ARGB32, 0},
+  };
+  glyph_images::Cache cache;
+  int shown = 0, tried = 0;
   for (const Case& c : cases) {
-    const std::string name = std::string(c.text) + " " + c.face.family + " at " +
-                             std::to_string(c.x) + "," + std::to_string(c.y) + " clip " +
-                             std::to_string(c.clip) + " format " + std::to_string(c.format);
-    Picture theirs(c), ours(c);
-    const std::vector<cairo_glyph_t> glyphs = GlyphsOf(theirs.cr, c);
-    cairo_show_glyphs(theirs.cr, glyphs.data(), static_cast<int>(glyphs.size()));
-    glyph_paint::Target target(ours.cr);
-    ASSERT_TRUE(target.Valid()) << name;
-    glyph_images::FontImages& images = cache.For(cairo_get_scaled_font(ours.cr));
-    const bool shown =
-        target.Show(images, c.colour, glyphs.data(), static_cast<int>(glyphs.size()));
-    EXPECT_TRUE(shown) << name;
-    EXPECT_TRUE(ours.Bytes() == theirs.Bytes()) << name;
+    for (double fraction : {0.25, 0.5, -0.5, 0.4999, 0.7}) {
+      shown += ExpectCairosBytes(cache, c, fraction, true);
+      ++tried;
+    }
   }
+  EXPECT_GE(shown, tried * 2 / 3);
 }
 
 // Targets whose pixels are not the user space's in whole pixels, or whose
@@ -199,13 +229,13 @@ bool Declines(glyph_images::Cache& cache, const Case& c, double nudge = 0) {
          picture.Bytes() == before;
 }
 
-// Glyph positions between pixels, colour glyphs and glyphs that cover a
+// Positions that are not numbers, colour glyphs and glyphs that cover a
 // pixel twice where cairo finds no overlap (ink boxes in fractions of a
 // pixel, side by side) are left to cairo, with nothing painted.
 TEST(GlyphPaint, DeclinesWhatCairoDrawsOtherwise) {
   glyph_images::Cache cache;
   const Case plain{kText, kSans, RGB(0, 0, 0), 0, 3, 20, 0, CAIRO_FORMAT_ARGB32, 0};
-  EXPECT_TRUE(Declines(cache, plain, 0.25));
+  EXPECT_TRUE(Declines(cache, plain, std::nan("")));
   const Case side{"lllllllllllllllllllllllllllll",
                   kUnhinted,
                   RGB(0, 0, 0),
