@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/line_state.h"
+#include "platform/core/code_page.h"
 
 namespace line_layout {
 
@@ -106,11 +107,9 @@ CTextRun* RunAt(const CObArray& array, int index) {
 // that every comparison comes out as it would on a measured extent.
 long long Saturated(long long width) { return std::min<long long>(width, INT32_MAX); }
 
-// A font, the advances of its 256 bytes, its ascent and the height of its
-// extents (ascent plus descent).
-struct FontMetrics {
-  CTextStyle style;
-  std::unique_ptr<CFont> font;
+// What layout reads of a font: the advances of its 256 bytes, its ascent
+// and the height of its extents (ascent plus descent).
+struct ByteMetrics {
   int widths[256];
   int ascent = 0;
   int height = 0;
@@ -118,17 +117,81 @@ struct FontMetrics {
   int Of(char ch) const { return widths[static_cast<unsigned char>(ch)]; }
 };
 
+// A font of this layout: the style it is for, its metrics, and the font
+// itself once it had to be made.
+struct FontMetrics : ByteMetrics {
+  CTextStyle style;
+  std::unique_ptr<CFont> font;
+};
+
+// Metrics that earlier layouts read, so that a layout of a few lines does
+// not make and measure its fonts again. They depend on the device, its
+// resolution, the code page and the style's font fields (SameFont), and are
+// kept under all of these: the device by its serial, as a new surface may
+// take a dead one's address. No font objects are kept, only what they
+// measured. The last few dozen fonts, in the order they were met.
+class KnownMetrics {
+ public:
+  struct Device {
+    std::uint64_t serial;
+    int dpi;
+    UINT codePage;
+    bool operator==(const Device& other) const {
+      return serial == other.serial && dpi == other.dpi && codePage == other.codePage;
+    }
+  };
+
+  static Device Of(CDC* dc) {
+    return Device{::GetDeviceSerial(dc->m_hAttribDC), dc->GetDeviceCaps(LOGPIXELSY), GetACP()};
+  }
+
+  const ByteMetrics* Find(const Device& device, const CTextStyle& style) const {
+    for (const Known& known : m_known) {
+      if (known.device == device && SameFont(known.style, style)) return &known.metrics;
+    }
+    return nullptr;
+  }
+
+  // Over the one met longest ago once all places are taken.
+  void Remember(const Device& device, const CTextStyle& style, const ByteMetrics& metrics) {
+    Known known{device, style, metrics};
+    if (m_known.size() < kKept) {
+      m_known.push_back(std::move(known));
+    } else {
+      m_known[m_next] = std::move(known);
+      m_next = (m_next + 1) % kKept;
+    }
+  }
+
+ private:
+  struct Known {
+    Device device;
+    CTextStyle style;
+    ByteMetrics metrics;
+  };
+  static constexpr size_t kKept = 64;
+  std::vector<Known> m_known;
+  size_t m_next = 0;  // the place taken next once all are
+};
+
+// Layouts run on the thread that draws; each thread keeps its own.
+KnownMetrics& Known() {
+  thread_local KnownMetrics known;
+  return known;
+}
+
 // The fonts met so far in this layout and their selection in the context:
-// a document uses a handful of fonts over thousands of runs, so each is made
-// once and its metrics are read once. Kept in the order of their last use.
-// Byte text is laid out from the metrics alone, so a font goes into the
-// context only when something is measured there (Select): a document that
-// changes fonts at every other tag would otherwise pay a selection each time.
+// a document uses a handful of fonts over thousands of runs, so each is
+// found once. Kept in the order of their last use. Byte text is laid out
+// from the metrics alone, so a font is made and goes into the context only
+// when something is measured there (Select): a document that changes fonts
+// at every other tag would otherwise pay a selection each time.
 class FontCache {
  public:
-  explicit FontCache(CDC* dc) : m_dc(dc), m_session(dc) {}
+  explicit FontCache(CDC* dc) : m_dc(dc), m_device(KnownMetrics::Of(dc)), m_session(dc) {}
 
-  // The metrics of the style's font, made (and so selected) when it is new.
+  // The metrics of the style's font, measured (and so selected) when no
+  // layout on this device has met it.
   const FontMetrics& For(const CTextStyle& style) {
     // Newest first: text mostly goes back to a font it left a tag or two ago.
     // No font is kept twice, so the order decides only how soon it is found.
@@ -140,29 +203,47 @@ class FontCache {
     }
     auto metrics = std::make_unique<FontMetrics>();
     metrics->style = style;
-    metrics->font.reset(style.CreateFont(m_dc));
-    SelectIn(*metrics);
-    if (!::GetCharWidth32A(m_dc->m_hAttribDC, 0, 255, metrics->widths)) {
-      std::fill_n(metrics->widths, 256, 0);
+    if (const ByteMetrics* known = Known().Find(m_device, style)) {
+      static_cast<ByteMetrics&>(*metrics) = *known;
+    } else {
+      Measure(*metrics);
     }
-    TEXTMETRICA text;
-    ::GetTextMetricsA(m_dc->m_hAttribDC, &text);
-    metrics->ascent = text.tmAscent;
-    metrics->height = text.tmHeight;
-    // Only a few are kept: a document with many fonts makes some again. The
-    // one used longest ago goes, never the one just made, which is the
-    // selected one.
-    if (m_fonts.size() == kKept) m_fonts.erase(m_fonts.begin());
-    m_fonts.push_back(std::move(metrics));
+    Keep(std::move(metrics));
     return *m_fonts.back();
   }
 
-  // Selects the font For gave last, unless the context has it already.
+  // Selects the font For gave last, made now if need be, unless the context
+  // has it already.
   void Select() {
-    if (!m_fonts.empty() && m_selected != m_fonts.back().get()) SelectIn(*m_fonts.back());
+    if (m_fonts.empty() || m_selected == m_fonts.back().get()) return;
+    FontMetrics& metrics = *m_fonts.back();
+    if (!metrics.font) metrics.font.reset(metrics.style.CreateFont(m_dc));
+    SelectIn(metrics);
   }
 
  private:
+  void Measure(FontMetrics& metrics) {
+    metrics.font.reset(metrics.style.CreateFont(m_dc));
+    SelectIn(metrics);
+    const bool read = ::GetCharWidth32A(m_dc->m_hAttribDC, 0, 255, metrics.widths);
+    if (!read) std::fill_n(metrics.widths, 256, 0);
+    TEXTMETRICA text;
+    ::GetTextMetricsA(m_dc->m_hAttribDC, &text);
+    metrics.ascent = text.tmAscent;
+    metrics.height = text.tmHeight;
+    if (read) Known().Remember(m_device, metrics.style, metrics);
+  }
+
+  // Only a few are kept: a document with many fonts finds some again. The
+  // one used longest ago goes, unless the context has it selected.
+  void Keep(std::unique_ptr<FontMetrics> metrics) {
+    if (m_fonts.size() == kKept) {
+      const bool oldestSelected = m_fonts.front().get() == m_selected;
+      m_fonts.erase(m_fonts.begin() + (oldestSelected ? 1 : 0));
+    }
+    m_fonts.push_back(std::move(metrics));
+  }
+
   void SelectIn(const FontMetrics& metrics) {
     m_session.Borrow(metrics.font.get());
     m_selected = &metrics;
@@ -170,6 +251,7 @@ class FontCache {
 
   static constexpr size_t kKept = 16;
   CDC* m_dc;
+  const KnownMetrics::Device m_device;
   std::vector<std::unique_ptr<FontMetrics>> m_fonts;
   // After the fonts, so that it ends first: the context gets its own font
   // back before the borrowed ones are deleted.

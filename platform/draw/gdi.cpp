@@ -55,6 +55,8 @@ BOOL GetClusterAdvances(HDC dc, LPCSTR text, int count, int* advances, BOOL* add
 
 int GetDeviceCaps(HDC dc, int index) { return dc ? dc->DeviceCaps(index) : 0; }
 
+std::uint64_t GetDeviceSerial(HDC dc) { return dc ? dc->Serial() : 0; }
+
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
   return dc ? dc->SetTextColor(colour) : CLR_INVALID;
 }

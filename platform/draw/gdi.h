@@ -2,6 +2,8 @@
 // the device values; a device handle is a surface.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/wintypes.h"
 #include "platform/draw/gdi_objects.h"
 #include "platform/draw/gdi_values.h"
@@ -21,6 +23,8 @@ BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths);
 // With `additive`, also whether every part's extent is the sum of its entries.
 BOOL GetClusterAdvances(HDC dc, LPCSTR text, int count, int* advances, BOOL* additive = nullptr);
 int GetDeviceCaps(HDC dc, int index);
+// The device's Surface::Serial, unique in the process; 0 for a null handle.
+std::uint64_t GetDeviceSerial(HDC dc);
 COLORREF SetTextColor(HDC dc, COLORREF colour);
 int SetBkMode(HDC dc, int mode);
 int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);

@@ -1,10 +1,21 @@
 #include "platform/draw/surface.h"
 
+#include <atomic>
+
 #include "platform/core/code_page.h"
 #include "platform/core/rect.h"
 #include "platform/text/text_boundaries.h"
 
-Surface::Surface() {
+namespace {
+
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+Surface::Surface() : m_serial(NextSerial()) {
   m_font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   GetFontRequest(m_font, &m_request);
 }

@@ -22,6 +22,9 @@ class Surface {
   // so deleting a selected handle never leaves it dangling.
   HFONT SelectFont(HFONT font);
   HFONT SelectedFont() const { return m_font; }
+  // A number that no other surface of the process has had, for caches of
+  // what a surface measured: a new surface may take a dead one's address.
+  std::uint64_t Serial() const { return m_serial; }
   const LogFont& SelectedRequest() const { return m_request; }
 
   COLORREF SetTextColor(COLORREF colour);
@@ -83,6 +86,7 @@ class Surface {
   virtual void OnClipChanged() {}
 
  private:
+  std::uint64_t m_serial;
   HFONT m_font = nullptr;
   LogFont m_request;
   COLORREF m_textColour = RGB(0, 0, 0);

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "platform/draw/surface_cairo.h"
 #include "platform/draw/surface_fixed.h"
 #include "tests/support/alloc_failure.h"
+#include "tests/support/code_page_scope.h"
 #include "tests/support/run_dump.h"
 
 // The fixed surface at 96 dpi gives the default 10-point style an em of 13:
@@ -291,6 +297,112 @@ TEST(TrimLastWord, OneWordOrOneNonLetter) {
     CString candidate(c.in);
     TrimLastWord(candidate);
     EXPECT_STREQ(candidate, c.out) << c.in;
+  }
+}
+
+// Layouts keep what they measured of their fonts for the next layout on the
+// same device. Every piece below is one run that fits its line, so its
+// rectangle must be the run's extent as the device measures it in the
+// style's font, asked directly; metrics another font, device, resolution or
+// code page left behind would show as another rectangle.
+RECT MeasuredDirectly(CDC& dc, const CTextStyle& style, const char* text) {
+  const std::unique_ptr<CFont> font(style.CreateFont(&dc));
+  CFont* previous = dc.SelectObject(font.get());
+  const SIZE size = dc.GetTextExtent(text, static_cast<int>(strlen(text)));
+  dc.SelectObject(previous);
+  return RECT{0, 0, size.cx, size.cy};
+}
+
+RECT LaidOut(CDC& dc, const CTextStyle& style, const char* text) {
+  CTextRun run;
+  run.m_strText = text;
+  run.m_style = style;
+  CObArray placed;
+  LineLayout layout(&dc, placed, RECT{0, 0, 100000, 1000}, nullptr);
+  layout.Add(run);
+  layout.Finish();
+  EXPECT_EQ(placed.GetSize(), 1);
+  const RECT rect = placed.GetSize() > 0 ? static_cast<CTextRun*>(placed[0])->m_rect : RECT{};
+  ClearObArray(placed);
+  return rect;
+}
+
+std::string Box(const RECT& rect) {
+  return "[" + std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
+         std::to_string(rect.right) + "," + std::to_string(rect.bottom) + "]";
+}
+
+void ExpectMeasuredAsItsFont(CDC& dc, const CTextStyle& style, const char* text) {
+  EXPECT_EQ(Box(LaidOut(dc, style, text)), Box(MeasuredDirectly(dc, style, text)))
+      << DumpStyle(style);
+}
+
+// Styles that differ in one field of their font each, on real fonts, where
+// that field changes what "Wide mmm" measures.
+std::vector<CTextStyle> OneFontFieldChangedEach() {
+  CTextStyle base;
+  base.m_strFace = "Liberation Sans";
+  std::vector<CTextStyle> styles(5, base);
+  styles[1].m_dPointSize = 17.0;
+  styles[2].m_bBold = 1;
+  styles[3].m_strFace = "Liberation Mono";
+  styles[4].m_bItalic = 1;
+  styles[4].m_strFace = "Liberation Serif";
+  return styles;
+}
+
+TEST(LayoutFontMetrics, EachFontOfADeviceKeepsItsOwnMetricsFromLayoutToLayout) {
+  const char* text = "Wide mmm";
+  CairoSurface surface(1, 1, 96);
+  CDC dc(&surface);
+  const std::vector<CTextStyle> styles = OneFontFieldChangedEach();
+  std::vector<LONG> widths;
+  for (int round = 0; round < 2; ++round) {
+    for (const CTextStyle& style : styles) {
+      SCOPED_TRACE(round);
+      ExpectMeasuredAsItsFont(dc, style, text);
+      if (round == 0) widths.push_back(MeasuredDirectly(dc, style, text).right);
+    }
+  }
+  // Each change shows in the width, so that metrics of the base font kept
+  // for another would have been seen.
+  for (size_t i = 1; i < widths.size(); ++i) EXPECT_NE(widths[i], widths[0]) << i;
+}
+
+TEST(LayoutFontMetrics, ANewDeviceMeasuresAfreshAtItsOwnResolution) {
+  struct Device {
+    bool fixed;  // else real fonts
+    int dpi;
+  } devices[] = {{true, 96}, {false, 96}, {true, 192}, {false, 192}, {true, 72}, {true, 96}};
+  CTextStyle style;
+  style.m_strFace = "Liberation Sans";
+  std::vector<LONG> widths;
+  for (const Device& device : devices) {
+    SCOPED_TRACE(testing::Message() << (device.fixed ? "fixed " : "cairo ") << device.dpi);
+    // Made and deleted in turn, the surfaces may well take one another's place.
+    std::unique_ptr<Surface> surface;
+    if (device.fixed) {
+      surface = std::make_unique<FixedSurface>(1000, 1000, device.dpi);
+    } else {
+      surface = std::make_unique<CairoSurface>(1, 1, device.dpi);
+    }
+    CDC dc(surface.get());
+    ExpectMeasuredAsItsFont(dc, style, "abc def");
+    widths.push_back(MeasuredDirectly(dc, style, "abc def").right);
+  }
+  // Each device measures otherwise than the one before it.
+  for (size_t i = 1; i < widths.size(); ++i) EXPECT_NE(widths[i], widths[i - 1]) << i;
+}
+
+TEST(LayoutFontMetrics, EachCodePageIsMeasuredInItsOwn) {
+  CairoSurface surface(1, 1, 96);
+  CDC dc(&surface);
+  CTextStyle style;
+  style.m_strFace = "Liberation Sans";
+  for (const UINT codePage : {1252u, static_cast<UINT>(CP_UTF8), 1252u}) {
+    SCOPED_TRACE(codePage);
+    CodePageScope scope(codePage);
+    ExpectMeasuredAsItsFont(dc, style, codePage == CP_UTF8 ? "caf\xC3\xA9 x" : "caf\xE9 x");
   }
 }
 
