@@ -10,19 +10,22 @@ bool NeedsClusters(const char* text, int size) {
   return IsUtf8CodePage() && utf8::HasNonAscii(text, static_cast<size_t>(size));
 }
 
-void Segment(const char* text, int size, Segmentation& out) {
-  text_boundaries::ClustersAndBreaksBesideOthers(text, size, out.clusterStart, out.breakBefore);
-  if (size == 0) return;
-  out.breakBefore[0] = 1;
-  for (int q = 1; q < size; ++q) {
-    unsigned char& allowed = out.breakBefore[static_cast<size_t>(q)];
-    if (!out.clusterStart[static_cast<size_t>(q)]) {
-      allowed = 0;
-    } else if (utf8::IsAscii(static_cast<unsigned char>(text[q - 1])) &&
-               utf8::IsAscii(static_cast<unsigned char>(text[q]))) {
-      allowed = !(IsWordLetter(text[q - 1]) && IsWordLetter(text[q]));
-    }
+namespace {
+
+text_boundaries::AsciiLetters WordLetters() {
+  text_boundaries::AsciiLetters letters{};
+  for (int ch = 0; ch < 128; ++ch) {
+    letters[static_cast<size_t>(ch)] = IsWordLetter(static_cast<char>(ch));
   }
+  return letters;
+}
+
+}  // namespace
+
+void Segment(const char* text, int size, Segmentation& out) {
+  static const text_boundaries::AsciiLetters letters = WordLetters();
+  text_boundaries::ClustersAndBreaks(text, size, letters, out.clusterStart, out.breakBefore);
+  if (size > 0) out.breakBefore[0] = 1;
 }
 
 }  // namespace line_breaks

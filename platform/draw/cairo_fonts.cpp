@@ -25,6 +25,7 @@
 #include <functional>
 
 #include "platform/draw/cp1252.h"
+#include "platform/text/text_boundaries.h"
 #include "platform/text/text_scripts.h"
 
 namespace cairo_fonts {
@@ -468,6 +469,7 @@ unsigned long CharIndex(cairo_scaled_font_t* scaled, char32_t code) {
 CharGlyph LookUp(Font& font, char32_t code) {
   CharGlyph found;
   found.shaped = text_scripts::NeedsShaping(code);
+  found.lone = text_boundaries::IsLone(code);
   found.box = true;
   found.advance = font.boxAdvance;
   const int slot = IsControl(code) ? -1 : SlotOf(*font.match, code);
@@ -505,8 +507,7 @@ const CharGlyph& CharTable::Add(char32_t code, const CharGlyph& glyph) {
   return block.glyphs[at];
 }
 
-const CharGlyph& GlyphOf(Font& font, char32_t code) {
-  if (const CharGlyph* known = font.chars.Find(code)) return *known;
+const CharGlyph& AddGlyph(Font& font, char32_t code) {
   return font.chars.Add(code, LookUp(font, code));
 }
 

@@ -75,6 +75,7 @@ struct CharGlyph {
   int advance = 0;
   bool box = false;
   bool shaped = false;  // its text goes through HarfBuzz (text_scripts::NeedsShaping)
+  bool lone = false;    // no neighbour joins it in a cluster (text_boundaries::IsLone)
 };
 
 // The characters of a font met so far, by blocks of 256 code points: text
@@ -161,8 +162,12 @@ struct Font {
 void BuildTables(Font& font);
 
 // The glyph of a character that is not ASCII: looked up in the style's
-// fonts once per font and character, then a hash lookup.
-const CharGlyph& GlyphOf(Font& font, char32_t code);
+// fonts once per font and character (AddGlyph), then read from the table.
+const CharGlyph& AddGlyph(Font& font, char32_t code);
+inline const CharGlyph& GlyphOf(Font& font, char32_t code) {
+  const CharGlyph* known = font.chars.Find(code);
+  return known ? *known : AddGlyph(font, code);
+}
 // The slot whose font has every character of a cluster that is not default
 // ignorable, preferring its first character's; -1 when no font has them all.
 int ClusterSlot(Font& font, const std::u32string& codes);

@@ -60,19 +60,29 @@ std::u32string CodePoints(const char* text, int begin, int end) {
   return codes;
 }
 
+// A cluster that begins with an ASCII character, drawn as that byte's glyph.
+Cluster ByteCluster(const Font& font, unsigned char byte, int begin, int end) {
+  return Cluster{begin, end, 0, font.glyph[byte], font.advance[byte], font.box[byte], false};
+}
+
+// A cluster that begins with another character, drawn as its glyph, shaped
+// when the character needs it and has a glyph.
+Cluster CharacterCluster(const cairo_fonts::CharGlyph& glyph, int begin, int end) {
+  return Cluster{
+      begin, end, glyph.slot, glyph.glyph, glyph.advance, glyph.box, glyph.shaped && !glyph.box};
+}
+
 // A cluster of one character draws as that character's glyph unless it
 // needs shaping; one of several characters is shaped, in a font that has
 // them all.
 Cluster Plan(Font& font, const char* text, int begin, int end) {
   const unsigned char byte = static_cast<unsigned char>(text[begin]);
-  Cluster cluster{begin, end, 0, font.glyph[byte], font.advance[byte], font.box[byte], false};
+  Cluster cluster = ByteCluster(font, byte, begin, end);
   int length = 1;
   if (!utf8::IsAscii(byte)) {
     const utf8::Decoded first =
         utf8::Decode(text, static_cast<size_t>(end), static_cast<size_t>(begin));
-    const cairo_fonts::CharGlyph& glyph = cairo_fonts::GlyphOf(font, first.code);
-    cluster = Cluster{
-        begin, end, glyph.slot, glyph.glyph, glyph.advance, glyph.box, glyph.shaped && !glyph.box};
+    cluster = CharacterCluster(cairo_fonts::GlyphOf(font, first.code), begin, end);
     length = first.length;
   }
   if (cluster.box || begin + length == end) return cluster;
@@ -151,23 +161,29 @@ bool Shape(Font& font, const char* text, const std::vector<Cluster>& clusters, s
 
 // Text of ASCII and lone characters (text_boundaries::IsLone), in valid
 // UTF-8 without CR LF, is one cluster per character, as GraphemeStarts
-// would find; while none needs shaping each is placed alone, as
-// LayOutClusters places it. False, with `out` to be laid out anew, at the
+// would find; while none needs shaping each is placed alone, as Plan and
+// LayOutClusters place it. False, with `out` to be laid out anew, at the
 // first character that does not go so.
 bool LayOutCharacters(Font& font, const char* text, int count, Glyphs glyphs, Layout& out) {
   long long x = 0;
   for (int i = 0; i < count;) {
-    const utf8::Decoded next =
-        utf8::Decode(text, static_cast<size_t>(count), static_cast<size_t>(i));
-    if (next.code < 0x80 ? next.code == '\r' && i + 1 < count && text[i + 1] == '\n'
-                         : !next.valid || !text_boundaries::IsLone(next.code)) {
-      return false;
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    Cluster cluster;
+    if (utf8::IsAscii(byte)) {
+      if (byte == '\r' && i + 1 < count && text[i + 1] == '\n') return false;
+      cluster = ByteCluster(font, byte, i, i + 1);
+    } else {
+      const utf8::Decoded next =
+          utf8::Decode(text, static_cast<size_t>(count), static_cast<size_t>(i));
+      if (!next.valid) return false;
+      const cairo_fonts::CharGlyph& glyph = cairo_fonts::GlyphOf(font, next.code);
+      if (!glyph.lone) return false;
+      cluster = CharacterCluster(glyph, i, i + next.length);
+      if (cluster.shaped) return false;
     }
-    const Cluster cluster = Plan(font, text, i, i + next.length);
-    if (cluster.shaped) return false;
     PlaceGlyph(cluster, x, glyphs, out);
     x += cluster.advance;
-    i += next.length;
+    i = cluster.end;
   }
   out.width = x;
   return true;

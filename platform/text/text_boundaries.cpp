@@ -122,7 +122,7 @@ const TraitsBlock& ReadBlock(char32_t code) {
   return *known;
 }
 
-unsigned char TraitsOf(char32_t code) {
+inline unsigned char TraitsOf(char32_t code) {
   const TraitsBlock* block = SlotOf(code).load(std::memory_order_acquire);
   return (block ? *block : ReadBlock(code))[code & ((1u << kBlockBits) - 1)];
 }
@@ -180,49 +180,85 @@ unsigned char AsciiClass(unsigned char byte) {
   return ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z') ? kAlphabetic : kOther;
 }
 
+// What the pairs ahead need to know of the text in front of them.
+struct Behind {
+  unsigned char last = kOther;      // the class of the character in front
+  unsigned char lastWord = kOther;  // ... and of the last one that is not a blank
+  bool blanksOnly = true;           // nothing but blanks (or nothing) stands in front
+
+  void Pass(unsigned char line) {
+    if (line != kSpace) {
+      lastWord = line;
+      blanksOnly = false;
+    }
+    last = line;
+  }
+};
+
+// Marks whether a line may break in front of byte i, a character of class
+// `line`, as Settle settles it; false when it cannot.
+bool SettleAt(const Behind& behind, unsigned char line, int i, std::vector<unsigned char>& breaks) {
+  if (i == 0) return true;
+  const Pair pair = Settle(behind.last, line, behind.lastWord, behind.blanksOnly);
+  if (pair == Pair::kUnsettled) return false;
+  breaks[static_cast<size_t>(i)] = pair == Pair::kBreak;
+  return true;
+}
+
+// Between two ASCII characters: the letters' rule, and no break inside CR LF.
+void MarkAsciiPairs(const char* text, int begin, int end, const AsciiLetters& letters,
+                    std::vector<unsigned char>& starts, std::vector<unsigned char>& breaks) {
+  const auto byteAt = [text](int i) { return static_cast<unsigned char>(text[i]); };
+  for (int i = begin; i < end; ++i) {
+    const bool start = !(text[i] == '\n' && text[i - 1] == '\r');
+    starts[static_cast<size_t>(i)] = start;
+    breaks[static_cast<size_t>(i)] = start && !(letters[byteAt(i - 1)] && letters[byteAt(i)]);
+  }
+}
+
+// An ASCII stretch text[begin..end) that follows another character (or
+// begins the text): a cluster at every byte but LF after CR; only its first
+// byte to settle, the others go by the letters' rule.
+bool PassAscii(const char* text, int begin, int end, const AsciiLetters& letters, Behind& behind,
+               std::vector<unsigned char>& starts, std::vector<unsigned char>& breaks) {
+  const auto byteAt = [text](int i) { return static_cast<unsigned char>(text[i]); };
+  if (!SettleAt(behind, AsciiClass(byteAt(begin)), begin, breaks)) return false;
+  starts[static_cast<size_t>(begin)] = 1;
+  MarkAsciiPairs(text, begin + 1, end, letters, starts, breaks);
+  int word = end - 1;  // the last byte that is not a blank
+  while (word >= begin && text[word] == ' ') --word;
+  if (word >= begin) behind.Pass(AsciiClass(byteAt(word)));
+  if (word < end - 1) behind.Pass(kSpace);
+  return true;
+}
+
 // Cluster starts and breaks of text made of ASCII and lone characters whose
 // neighbours Settle settles wherever one side is not ASCII: each character
 // one cluster (but CR LF), as in GraphemeStarts, and the breaks of the rules
-// beside other characters than ASCII, 0 between two ASCII ones. False when
-// any character or pair is another kind; the tables are then partly
-// written.
-bool SegmentLoneCharacters(const char* text, int size, std::vector<unsigned char>& starts,
-                           std::vector<unsigned char>& breaks) {
+// beside other characters than ASCII, the letters' between two ASCII ones.
+// False when any character or pair is another kind; the tables are then
+// partly written.
+bool SegmentLoneCharacters(const char* text, int size, const AsciiLetters& letters,
+                           std::vector<unsigned char>& starts, std::vector<unsigned char>& breaks) {
   starts.assign(static_cast<size_t>(size), 0);
   breaks.assign(static_cast<size_t>(size), 0);
-  unsigned char before = kOther;        // the class of the character in front
-  unsigned char beforeSpaces = kOther;  // ... and of the last one that is not a blank
-  bool wordSeen = false;                // a character other than a blank stood in front
-  bool asciiBefore = true;
+  Behind behind;
   for (int i = 0; i < size;) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    const bool ascii = utf8::IsAscii(byte);
-    unsigned char line;
-    int length = 1;
-    if (ascii) {
-      line = AsciiClass(byte);
-      starts[static_cast<size_t>(i)] = !(byte == '\n' && i > 0 && text[i - 1] == '\r');
-    } else {
-      const utf8::Decoded next =
-          utf8::Decode(text, static_cast<size_t>(size), static_cast<size_t>(i));
-      const unsigned char traits = next.valid ? TraitsOf(next.code) : 0;
-      if (!(traits & kLone)) return false;
-      line = traits & kClassBits;
-      length = next.length;
-      starts[static_cast<size_t>(i)] = 1;
+    if (Ascii(text, i)) {
+      int end = i + 1;
+      while (end < size && Ascii(text, end)) ++end;
+      if (!PassAscii(text, i, end, letters, behind, starts, breaks)) return false;
+      i = end;
+      continue;
     }
-    if (i > 0 && !(ascii && asciiBefore)) {
-      const Pair pair = Settle(before, line, beforeSpaces, !wordSeen);
-      if (pair == Pair::kUnsettled) return false;
-      breaks[static_cast<size_t>(i)] = pair == Pair::kBreak;
-    }
-    if (line != kSpace) {
-      beforeSpaces = line;
-      wordSeen = true;
-    }
-    before = line;
-    asciiBefore = ascii;
-    i += length;
+    const utf8::Decoded next =
+        utf8::Decode(text, static_cast<size_t>(size), static_cast<size_t>(i));
+    const unsigned char traits = next.valid ? TraitsOf(next.code) : 0;
+    const unsigned char line = traits & kClassBits;
+    if (!(traits & kLone) || !SettleAt(behind, line, i, breaks)) return false;
+    starts[static_cast<size_t>(i)] = 1;
+    behind.Pass(line);
+    i += next.length;
   }
   return true;
 }
@@ -270,13 +306,15 @@ void LineBreaks(const char* text, int size, std::vector<unsigned char>& breaks) 
 
 bool IsLone(char32_t code) { return code <= 0x10FFFF && (TraitsOf(code) & kLone); }
 
-void ClustersAndBreaksBesideOthers(const char* text, int size, std::vector<unsigned char>& starts,
-                                   std::vector<unsigned char>& breaks) {
-  if (SegmentLoneCharacters(text, size, starts, breaks)) return;
+void ClustersAndBreaks(const char* text, int size, const AsciiLetters& letters,
+                       std::vector<unsigned char>& starts, std::vector<unsigned char>& breaks) {
+  if (SegmentLoneCharacters(text, size, letters, starts, breaks)) return;
   GraphemeStarts(text, size, starts);
   LineBreaks(text, size, breaks);
   for (int i = 1; i < size; ++i) {
-    if (Ascii(text, i - 1) && Ascii(text, i)) breaks[static_cast<size_t>(i)] = 0;
+    if (Ascii(text, i - 1) && Ascii(text, i))
+      MarkAsciiPairs(text, i, i + 1, letters, starts, breaks);
+    if (!starts[static_cast<size_t>(i)]) breaks[static_cast<size_t>(i)] = 0;
   }
 }
 

@@ -6,6 +6,7 @@
 // iterator.
 #pragma once
 
+#include <array>
 #include <vector>
 
 namespace text_boundaries {
@@ -21,13 +22,19 @@ void GraphemeStarts(const char* text, int size, std::vector<unsigned char>& star
 // The whole text is one context: ICU reads all of it.
 void LineBreaks(const char* text, int size, std::vector<unsigned char>& breaks);
 
-// Both of the above for callers with their own rule between two ASCII
-// characters: starts as GraphemeStarts gives them, and breaks as LineBreaks
-// does wherever the byte in front or the byte itself is not ASCII, with 0
-// between two ASCII characters. Text of letters, ideographs, closing marks
-// and blanks, the usual run of words, is settled without ICU's iterators.
-void ClustersAndBreaksBesideOthers(const char* text, int size, std::vector<unsigned char>& starts,
-                                   std::vector<unsigned char>& breaks);
+// The ASCII characters that hold together where a caller has its own rule
+// between two ASCII characters: no break between two of them, a break
+// between any other two.
+using AsciiLetters = std::array<bool, 128>;
+
+// Both of the above in one, for such a caller: starts as GraphemeStarts
+// gives them, and breaks as LineBreaks does wherever the byte in front or
+// the byte itself is not ASCII, the letters' rule between two ASCII
+// characters, none inside a cluster and breaks[0] = 0. Text of letters,
+// ideographs, closing marks and blanks, the usual run of words, is settled
+// in one pass without ICU's iterators.
+void ClustersAndBreaks(const char* text, int size, const AsciiLetters& letters,
+                       std::vector<unsigned char>& starts, std::vector<unsigned char>& breaks);
 
 // Whether no rule joins the character to a neighbour of its own kind or to
 // ASCII (its Grapheme_Cluster_Break is Other): valid UTF-8 of only these and

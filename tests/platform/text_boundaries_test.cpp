@@ -107,17 +107,29 @@ namespace {
 
 bool IsAsciiByte(char ch) { return static_cast<unsigned char>(ch) < 0x80; }
 
-// What ClustersAndBreaksBesideOthers must give: GraphemeStarts' clusters,
-// and LineBreaks' breaks (ICU over the whole text) except between two ASCII
-// characters.
+bool IsLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+
+text_boundaries::AsciiLetters Letters() {
+  text_boundaries::AsciiLetters letters{};
+  for (int ch = 0; ch < 128; ++ch)
+    letters[static_cast<size_t>(ch)] = IsLetter(static_cast<char>(ch));
+  return letters;
+}
+
+// What ClustersAndBreaks must give: GraphemeStarts' clusters, and
+// LineBreaks' breaks (ICU over the whole text) but the letters' rule between
+// two ASCII characters and no break inside a cluster.
 void ExpectAsTheIterators(const std::string& text) {
   const int size = static_cast<int>(text.size());
   std::vector<unsigned char> starts, breaks, iteratorStarts, iteratorBreaks;
-  text_boundaries::ClustersAndBreaksBesideOthers(text.data(), size, starts, breaks);
+  text_boundaries::ClustersAndBreaks(text.data(), size, Letters(), starts, breaks);
   text_boundaries::GraphemeStarts(text.data(), size, iteratorStarts);
   text_boundaries::LineBreaks(text.data(), size, iteratorBreaks);
   for (int i = 1; i < size; ++i) {
-    if (IsAsciiByte(text[i - 1]) && IsAsciiByte(text[i])) iteratorBreaks[i] = 0;
+    if (IsAsciiByte(text[i - 1]) && IsAsciiByte(text[i])) {
+      iteratorBreaks[i] = !(IsLetter(text[i - 1]) && IsLetter(text[i]));
+    }
+    iteratorBreaks[i] &= iteratorStarts[i];
   }
   EXPECT_EQ(Marked(starts), Marked(iteratorStarts)) << text;
   EXPECT_EQ(Marked(breaks), Marked(iteratorBreaks)) << text;
@@ -129,7 +141,7 @@ void ExpectAsTheIterators(const std::string& text) {
 // ideographs and closing marks and on everything it must hand over: marks
 // after ASCII letters, joiners, CJK and ASCII punctuation, the no-break
 // space, CR LF, invalid UTF-8, blanks at the start and after opening marks.
-TEST(TextBoundaries, ClustersAndBreaksBesideOthersAgreeWithTheIterators) {
+TEST(TextBoundaries, ClustersAndBreaksAgreeWithTheIterators) {
   const char* texts[] = {
       "\xD0\xB6\xD0\xB8 \xD0\xB2\xCE\xB1 \xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9 ok",
       "\xE4\xB8\xAD\xEF\xBC\x8C \xE6\x96\x87\xE3\x80\x82\xE5\xAD\x97",  // ，and 。
@@ -137,8 +149,9 @@ TEST(TextBoundaries, ClustersAndBreaksBesideOthersAgreeWithTheIterators) {
       "cd \xE4\xB8\xAD"
       "a \xC3\xA9"
       "b",
-      "  \xD0\xB0  \xE4\xB8\xAD",  // blanks first
-      " \xEF\xBC\x8C",             // a closing mark after a blank
+      "Hello, world-wide (web)\r\n\r\nok.", "a-b\xE4\xB8\xAD", "x\r\n\xE4\xB8\xAD",  // ASCII
+      "  \xD0\xB0  \xE4\xB8\xAD",                                                    // blanks first
+      " \xEF\xBC\x8C",  // a closing mark after a blank
       // Opening marks and quotation marks before blanks, each in text the
       // pass would settle but for them.
       "( \xD0\xB0", "a ( \xE4\xB8\xAD", "[  \xD0\xB0", "\xE4\xB8\xAD \xE3\x80\x8C \xE4\xB8\xAD",
@@ -174,7 +187,7 @@ TEST(TextBoundaries, ClustersAndBreaksBesideOthersAgreeWithTheIterators) {
 // beyond it, with neighbours of each kind the pass settles (a letter, an
 // ideograph, a closing mark, ASCII letters and blanks) on either side: where
 // the pass settles the text itself it must settle it as the iterators do.
-TEST(TextBoundaries, ClustersAndBreaksBesideOthersAgreeForEveryCharacter) {
+TEST(TextBoundaries, ClustersAndBreaksAgreeForEveryCharacter) {
   const std::string before[] = {
       "a", "\xD0\xB6", "\xE4\xB8\xAD", "\xEF\xBC\x8C", "a ", "\xD0\xB6 ", "\xEF\xBC\x8C ", " ", ""};
   const std::string after[] = {"a",  "\xD0\xB6",  "\xE4\xB8\xAD",  "\xEF\xBC\x8C",
