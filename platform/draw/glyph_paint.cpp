@@ -19,13 +19,6 @@ bool Whole(double value) { return value == std::floor(value) && std::fabs(value)
 // As cairo rounds a glyph's position to the pixel its image goes to.
 long long PixelOf(double value) { return static_cast<long long>(std::floor(value + 0.5)); }
 
-Box Intersection(const Box& a, const Box& b) {
-  return Box{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-             std::min(a.bottom, b.bottom)};
-}
-
-bool IsEmpty(const Box& box) { return box.right <= box.left || box.bottom <= box.top; }
-
 // Eight coverage bytes at a time in a 64-bit word.
 constexpr std::uint64_t kHigh = 0x8080808080808080ull;
 
@@ -71,12 +64,12 @@ bool ClipBoxes(cairo_t* cr, int dx, int dy, const Box& bounds, std::vector<Box>&
     const cairo_rectangle_t& r = list->rectangles[i];
     whole = Whole(r.x) && Whole(r.y) && Whole(r.x + r.width) && Whole(r.y + r.height);
     if (!whole) break;
-    const Box box = Intersection(
-        bounds, Box{static_cast<int>(std::max<double>(r.x + dx, INT_MIN / 2)),
-                    static_cast<int>(std::max<double>(r.y + dy, INT_MIN / 2)),
-                    static_cast<int>(std::min<double>(r.x + r.width + dx, INT_MAX / 2)),
-                    static_cast<int>(std::min<double>(r.y + r.height + dy, INT_MAX / 2))});
-    if (!IsEmpty(box)) boxes.push_back(box);
+    const Box box =
+        bounds.Within(Box{static_cast<int>(std::max<double>(r.x + dx, INT_MIN / 2)),
+                          static_cast<int>(std::max<double>(r.y + dy, INT_MIN / 2)),
+                          static_cast<int>(std::min<double>(r.x + r.width + dx, INT_MAX / 2)),
+                          static_cast<int>(std::min<double>(r.y + r.height + dy, INT_MAX / 2))});
+    if (!box.Empty()) boxes.push_back(box);
   }
   cairo_rectangle_list_destroy(list);
   return whole;
@@ -97,6 +90,12 @@ struct InkUnion {
 };
 
 }  // namespace
+
+Box Reach(const glyph_images::Image& image, double x, double y) {
+  const int left = static_cast<int>(PixelOf(x)) + image.left;
+  const int top = static_cast<int>(PixelOf(y)) + image.top;
+  return Box{left, top, left + image.width, top + image.height};
+}
 
 bool WholePixelsOfAnImage(cairo_t* cr, int* dx, int* dy) {
   cairo_surface_t* target = cairo_get_group_target(cr);
@@ -129,12 +128,8 @@ Target::Target(cairo_t* cr) {
   m_bounds =
       Box{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
   if (!data || !ClipBoxes(cr, m_dx, m_dy, m_bounds, m_clip)) return;
-  m_clipExtents = Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-  for (const Box& box : m_clip) {
-    m_clipExtents =
-        Box{std::min(m_clipExtents.left, box.left), std::min(m_clipExtents.top, box.top),
-            std::max(m_clipExtents.right, box.right), std::max(m_clipExtents.bottom, box.bottom)};
-  }
+  m_clipExtents = kNoBox;
+  for (const Box& box : m_clip) m_clipExtents = m_clipExtents.Joined(box);
   m_image = pixman_image_create_bits(format, m_bounds.right, m_bounds.bottom,
                                      reinterpret_cast<std::uint32_t*>(data),
                                      cairo_image_surface_get_stride(target));
@@ -150,12 +145,9 @@ bool Target::Show(glyph_images::FontImages& font, COLORREF colour, const cairo_g
                   int count, const std::vector<Cut>& cuts) {
   if (!m_image || !Place(font, glyphs, count, cuts)) return false;
   if (m_placed.empty()) return true;  // nothing reaches the clip
-  Box box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-  for (const Placed& placed : m_placed) {
-    box = Box{std::min(box.left, placed.reach.left), std::min(box.top, placed.reach.top),
-              std::max(box.right, placed.reach.right), std::max(box.bottom, placed.reach.bottom)};
-  }
-  const Box area = Intersection(box, m_clipExtents);
+  Box box = kNoBox;
+  for (const Placed& placed : m_placed) box = box.Joined(placed.reach);
+  const Box area = box.Within(m_clipExtents);
   Prefetch(area);
   if (!BuildMask(font, box)) return false;
   cairo_surface_flush(m_surface);
@@ -186,20 +178,19 @@ bool Target::Place(glyph_images::FontImages& font, const cairo_glyph_t* glyphs, 
     if (!image.coverage) return false;
     const long long fx = glyph_images::Fixed(x), fy = glyph_images::Fixed(y);
     ink.Add(fx + image.inkLeft, fy + image.inkTop, fx + image.inkRight, fy + image.inkBottom);
-    const long long px = PixelOf(x), py = PixelOf(y);
+
     if (image.width == 0) continue;
-    Placed placed{static_cast<int>(px) + image.left, static_cast<int>(py) + image.top, image, inCut,
-                  Box{}};
-    placed.reach = Box{placed.x, placed.y, placed.x + image.width, placed.y + image.height};
+    Placed placed{0, 0, image, inCut, Reach(image, x, y)};
+    placed.x = placed.reach.left, placed.y = placed.reach.top;
     if (inCut) {  // only glyphs the clip cuts need cutting
       const Box& clip = cut->clip;
-      const Box within = Intersection(placed.reach, Box{clip.left + m_dx, clip.top + m_dy,
-                                                        clip.right + m_dx, clip.bottom + m_dy});
+      const Box within = placed.reach.Within(
+          Box{clip.left + m_dx, clip.top + m_dy, clip.right + m_dx, clip.bottom + m_dy});
       placed.cut = within.left != placed.reach.left || within.top != placed.reach.top ||
                    within.right != placed.reach.right || within.bottom != placed.reach.bottom;
       placed.reach = within;
     }
-    if (!IsEmpty(Intersection(placed.reach, m_clipExtents))) m_placed.push_back(placed);
+    if (!placed.reach.Within(m_clipExtents).Empty()) m_placed.push_back(placed);
   }
   m_overlap = ink.overlap;
   return true;
@@ -209,7 +200,7 @@ bool Target::Place(glyph_images::FontImages& font, const cairo_glyph_t* glyphs, 
 // lands on rows not touched for a while, and reading them one after another
 // as pixman composites would wait for memory at each.
 void Target::Prefetch(const Box& area) const {
-  if (IsEmpty(area)) return;
+  if (area.Empty()) return;
   const auto* data = reinterpret_cast<const char*>(pixman_image_get_data(m_image));
   const long long stride = pixman_image_get_stride(m_image);
   for (int y = area.top; y < area.bottom; ++y) {
@@ -276,8 +267,8 @@ void Target::Composite(COLORREF colour, const Box& box, const Box& area) {
       pixman_image_create_bits(PIXMAN_a8, box.right - box.left, box.bottom - box.top,
                                reinterpret_cast<std::uint32_t*>(m_mask.data()), m_maskStride);
   for (const Box& clip : m_clip) {
-    const Box part = Intersection(area, clip);
-    if (IsEmpty(part)) continue;
+    const Box part = area.Within(clip);
+    if (part.Empty()) continue;
     pixman_image_composite32(PIXMAN_OP_OVER, source, mask, m_image, 0, 0, part.left - box.left,
                              part.top - box.top, part.left, part.top, part.right - part.left,
                              part.bottom - part.top);

@@ -13,6 +13,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +27,22 @@ namespace glyph_paint {
 
 struct Box {
   int left, top, right, bottom;  // pixels, right and bottom excluded
+
+  bool Empty() const { return right <= left || bottom <= top; }
+  Box Within(const Box& o) const {
+    return Box{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+               std::min(bottom, o.bottom)};
+  }
+  Box Joined(const Box& o) const {  // the smallest box holding both (this may be kNoBox)
+    return Box{std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+               std::max(bottom, o.bottom)};
+  }
 };
+// Empty, and nothing for Joined to keep.
+constexpr Box kNoBox{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+
+// The pixels a glyph's image covers with its pen at (x, y), as cairo places it.
+Box Reach(const glyph_images::Image& image, double x, double y);
 
 // Glyphs [first, first + count) of a call cut to a rectangle of user space,
 // as drawing them under that clip would cut them.

@@ -253,6 +253,10 @@ namespace {
 // the pen's end in x; false when a byte draws as the box. Sets cut when the
 // clip cuts a glyph's ink, which only drawing under the clip, or painting
 // our own glyph images within it, gets right.
+glyph_paint::Box BoxOf(const RECT& rect) {
+  return glyph_paint::Box{rect.left, rect.top, rect.right, rect.bottom};
+}
+
 bool ClipGlyphs(const cairo_fonts::Font& font, const char* text, int count, long long baseline,
                 const RECT& clip, long long& x, std::vector<cairo_glyph_t>& glyphs, bool& cut) {
   glyphs.clear();
@@ -303,6 +307,21 @@ struct CairoSurface::Waiting {
           within(rows.left, clip.left, clip.right), within(rows.top, clip.top, clip.bottom),
           within(rows.right, clip.left, clip.right), within(rows.bottom, clip.top, clip.bottom)};
       if (!IsRectEmpty(&line)) lines.push_back(line);
+    }
+
+    // The font's underline and strike-out of a piece from left to right.
+    void AddLines(const cairo_fonts::Font& style, long long left, long long right,
+                  long long baseline, const RECT& clip) {
+      if (style.underline) {
+        AddLine(Rows{left, right, baseline + style.underlineTop,
+                     baseline + style.underlineTop + style.underlineSize},
+                clip);
+      }
+      if (style.strikeOut) {
+        AddLine(Rows{left, right, baseline + style.strikeTop,
+                     baseline + style.strikeTop + style.strikeSize},
+                clip);
+      }
     }
 
     // Through cairo, where our own painting declines: the glyphs of whole
@@ -365,6 +384,13 @@ struct CairoSurface::Waiting {
     }
     used = 0;
     clips.clear();
+  }
+
+  size_t Index(const Group& group) const { return static_cast<size_t>(&group - groups.data()); }
+
+  void AddClip(const RECT& clip) {
+    bottom = clips.empty() ? clip.bottom : std::max(bottom, clip.bottom);
+    clips.push_back(clip);
   }
 
   bool Meets(const RECT& clip) const {
@@ -466,38 +492,94 @@ void CairoSurface::ShowWaiting() {
 // or wholly outside it (then it shows nothing), or the batch paints our own
 // glyph images, which it cuts to the clip; and it needs no box, mnemonic or
 // background. False leaves it to be drawn at once.
-bool CairoSurface::Defer(const Font& font, const char* text, int count, const RECT& rect,
+bool CairoSurface::Defer(Font& font, const char* text, int count, const RECT& rect,
                          const RECT& clip, UINT format) {
-  if (!m_waiting->image || BkMode() != TRANSPARENT || !font.scaled || NeedsClusters(text, count)) {
-    return false;
-  }
+  if (!m_waiting->image || BkMode() != TRANSPARENT || !font.scaled) return false;
   if (!(format & DT_NOPREFIX) && std::memchr(text, '&', static_cast<size_t>(count))) return false;
+  if (NeedsClusters(text, count)) return DeferClusters(font, text, count, rect, clip);
   Waiting& waiting = *m_waiting;
   const long long baseline = static_cast<long long>(rect.top) + font.ascent;
   long long end = rect.left;
   bool cut = false;
   if (!ClipGlyphs(font, text, count, baseline, clip, end, waiting.piece, cut)) return false;
   if (cut && !waiting.target) return false;
-  // A new line, or a clip that meets a waiting one, shows what waits first.
-  if (!waiting.clips.empty() && (clip.top >= waiting.bottom || waiting.Meets(clip))) ShowWaiting();
+  WaitFor(clip);
   Waiting::Group& group = waiting.GroupFor(font.scaled, TextColor());
-  if (cut) {
-    group.cuts.push_back(glyph_paint::Cut{
-        static_cast<int>(group.glyphs.size()), static_cast<int>(waiting.piece.size()),
-        glyph_paint::Box{clip.left, clip.top, clip.right, clip.bottom}});
-  }
+  if (cut)
+    group.cuts.push_back(glyph_paint::Cut{static_cast<int>(group.glyphs.size()),
+                                          static_cast<int>(waiting.piece.size()), BoxOf(clip)});
   group.glyphs.insert(group.glyphs.end(), waiting.piece.begin(), waiting.piece.end());
-  if (font.underline) {
-    group.AddLine(Rows{rect.left, end, baseline + font.underlineTop,
-                       baseline + font.underlineTop + font.underlineSize},
-                  clip);
-  }
-  if (font.strikeOut) {
-    group.AddLine(Rows{rect.left, end, baseline + font.strikeTop,
-                       baseline + font.strikeTop + font.strikeSize},
-                  clip);
-  }
-  waiting.bottom = waiting.clips.empty() ? clip.bottom : std::max(waiting.bottom, clip.bottom);
-  waiting.clips.push_back(clip);
+  group.AddLines(font, rect.left, end, baseline, clip);
+  waiting.AddClip(clip);
   return true;
+}
+
+// Text with clusters waits too when the batch paints our own glyph images:
+// its layout's glyphs join the groups of their slots' fonts, each run of one
+// slot cut to the clip, as drawing the piece at once would cut it. Not when
+// a cluster draws as the box, or RunsApart finds otherwise.
+bool CairoSurface::DeferClusters(Font& font, const char* text, int count, const RECT& rect,
+                                 const RECT& clip) {
+  Waiting& waiting = *m_waiting;
+  if (!waiting.target) return false;
+  cairo_text::Layout& layout = Scratch();
+  cairo_text::LayOut(font, text, count, cairo_text::Glyphs::Place, layout);
+  if (std::find(layout.boxes.begin(), layout.boxes.end(), 1) != layout.boxes.end()) return false;
+  const long long baseline = static_cast<long long>(rect.top) + font.ascent;
+  if (!RunsApart(font, layout, rect.left, baseline)) return false;
+  WaitFor(clip);
+  // The line goes with the last of the piece's groups, which shows after the others.
+  size_t last = waiting.Index(waiting.GroupFor(font.scaled, TextColor()));
+  const std::vector<cairo_text::Glyph>& glyphs = layout.glyphs;
+  for (size_t i = 0; i < glyphs.size();) {
+    const int slot = glyphs[i].slot;
+    Waiting::Group& group = waiting.GroupFor(cairo_fonts::ScaledFont(font, slot), TextColor());
+    const size_t first = group.glyphs.size();
+    for (; i < glyphs.size() && glyphs[i].slot == slot; ++i) {
+      group.glyphs.push_back(cairo_glyph_t{glyphs[i].id,
+                                           static_cast<double>(rect.left) + glyphs[i].x,
+                                           static_cast<double>(baseline) + glyphs[i].y});
+    }
+    group.cuts.push_back(glyph_paint::Cut{
+        static_cast<int>(first), static_cast<int>(group.glyphs.size() - first), BoxOf(clip)});
+    last = std::max(last, waiting.Index(group));
+  }
+  waiting.groups[last].AddLines(font, rect.left, rect.left + layout.width, baseline, clip);
+  waiting.AddClip(clip);
+  return true;
+}
+
+// Whether each glyph is plain coverage (a colour font's are drawn by cairo's
+// own rules, so its text is drawn at once) and no pixel is covered by two
+// runs of different slots: drawn at once, each run is a call of its own,
+// after the one before, which one sum per font cannot give.
+bool CairoSurface::RunsApart(Font& font, const cairo_text::Layout& layout, long long left,
+                             long long baseline) {
+  glyph_paint::Box before = glyph_paint::kNoBox, run = glyph_paint::kNoBox;
+  glyph_images::FontImages* images = nullptr;
+  int slot = -1;
+  for (const cairo_text::Glyph& glyph : layout.glyphs) {
+    if (glyph.slot != slot) {
+      slot = glyph.slot;
+      cairo_scaled_font_t* scaled = cairo_fonts::ScaledFont(font, slot);
+      if (!scaled) return false;
+      images = &m_waiting->images.For(scaled);
+      before = before.Joined(run);
+      run = glyph_paint::kNoBox;
+    }
+    const glyph_images::Image& image = images->Get(glyph.id);
+    if (!image.coverage) return false;
+    if (image.width == 0) continue;
+    const glyph_paint::Box reach = glyph_paint::Reach(image, static_cast<double>(left) + glyph.x,
+                                                      static_cast<double>(baseline) + glyph.y);
+    if (!reach.Within(before).Empty()) return false;
+    run = run.Joined(reach);
+  }
+  return true;
+}
+
+// A new line, or a clip that meets a waiting one, shows what waits first.
+void CairoSurface::WaitFor(const RECT& clip) {
+  Waiting& waiting = *m_waiting;
+  if (!waiting.clips.empty() && (clip.top >= waiting.bottom || waiting.Meets(clip))) ShowWaiting();
 }

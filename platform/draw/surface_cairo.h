@@ -151,8 +151,11 @@ class CairoSurface : public Surface {
   struct WaitingDeleter {
     void operator()(Waiting* waiting) const;
   };
-  bool Defer(const Font& font, const char* text, int count, const RECT& rect, const RECT& clip,
+  bool Defer(Font& font, const char* text, int count, const RECT& rect, const RECT& clip,
              UINT format);
+  bool DeferClusters(Font& font, const char* text, int count, const RECT& rect, const RECT& clip);
+  bool RunsApart(Font& font, const cairo_text::Layout& layout, long long left, long long baseline);
+  void WaitFor(const RECT& clip);
   void ShowWaiting();
   void AimBatch();  // at a batch's start: how its text may be gathered and shown
 

@@ -253,13 +253,12 @@ TEST(GlyphPaint, DeclinesWhatCairoDrawsOtherwise) {
 
 // Draws pieces side by side, each clipped to a rectangle that cuts its last
 // glyph and (every other one) the bottoms of its glyphs.
-void DrawCutPieces(CairoSurface& surface, HFONT font) {
-  const char* pieces[] = {"jiffy", "Wolf", "fly", "0123", "AVAT", "yj", "ff", "Tql"};
+void DrawCutPieces(CairoSurface& surface, HFONT font, const std::vector<std::string>& pieces) {
   SelectObject(&surface, font);
   surface.SetTextColor(RGB(30, 60, 200));
   const int ascent = surface.TextMetrics().tmAscent;
   int x = -3, y = 2;
-  for (size_t i = 0; i < std::size(pieces); ++i) {
+  for (size_t i = 0; i < pieces.size(); ++i) {
     const std::string text = pieces[i];
     const int width = static_cast<int>(Width(surface, text));
     if (x + width > surface.Width()) x = -3, y += ascent + 12;
@@ -283,14 +282,58 @@ TEST(GlyphPaint, CutPiecesOfABatchPaintAsDrawnAtOnce) {
                           {"Times New Roman", -22, true},
                           {"Arial", -11, false},
                           {"Noto Color Emoji", -20, false}};
+  const std::vector<std::string> pieces = {"jiffy", "Wolf", "fly", "0123",
+                                           "AVAT",  "yj",   "ff",  "Tql"};
   for (const Style& style : styles) {
     ScopedFont font(style.face, style.height, FW_NORMAL, style.italic);
     CairoSurface batched(200, 90), single(200, 90);
     batched.BeginTextBatch();
-    DrawCutPieces(batched, font);
+    DrawCutPieces(batched, font, pieces);
     batched.EndTextBatch();
-    DrawCutPieces(single, font);
+    DrawCutPieces(single, font, pieces);
     EXPECT_GT(AllInk(single).count, 200) << style.face;
+    EXPECT_EQ(Differences(Pixels(batched), Pixels(single)), 0) << style.face;
+  }
+}
+
+// Pieces of UTF-8 text with clusters wait in a batch too, their glyphs in
+// the fonts of their slots, and paint as each drawn at once: other scripts
+// from fallback fonts, combining marks, right-to-left and Indic runs shaped
+// by HarfBuzz, and emoji in a colour font (drawn at once in the batch).
+TEST(GlyphPaint, Utf8PiecesOfABatchPaintAsDrawnAtOnce) {
+  CodePageScope scope(CP_UTF8);
+  const std::vector<std::string> pieces = {
+      "Gr\xC3\xBC\xC3\x9F caf\xC3\xA9",                                    // Latin-1 letters
+      "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1",  // Greek
+      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80",  // Cyrillic
+      "\xE4\xB8\xAD\xE6\x96\x87 \xE6\x97\xA5\xE6\x9C\xAC",                          // CJK
+      "e\xCC\x81"
+      "a\xCC\x88"
+      "n\xCC\x83 o\xCC\xB2",                                                // combining marks
+      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D",  // Hebrew
+      "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7",                           // Arabic, joined
+      "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\xA8\xE0\xA5\x8D\xE0\xA4\xA6\xE0\xA5\x80",  // Devanagari
+      "ok \xF0\x9F\x98\x80\xE2\x9D\xA4\xEF\xB8\x8F",                               // emoji
+      "\xC3\x85ngstr\xC3\xB6m \xE2\x82\xAC"
+      "5",
+  };
+  struct Style {
+    const char* face;
+    int height;
+    bool italic;
+    bool underline;
+  };
+  const Style styles[] = {{"Arial", -15, false, false},
+                          {"Times New Roman", -19, true, true},
+                          {"Arial", -11, true, false}};
+  for (const Style& style : styles) {
+    ScopedFont font(style.face, style.height, FW_NORMAL, style.italic, style.underline);
+    CairoSurface batched(260, 200), single(260, 200);
+    batched.BeginTextBatch();
+    DrawCutPieces(batched, font, pieces);
+    batched.EndTextBatch();
+    DrawCutPieces(single, font, pieces);
+    EXPECT_GT(AllInk(single).count, 500) << style.face;
     EXPECT_EQ(Differences(Pixels(batched), Pixels(single)), 0) << style.face;
   }
 }
