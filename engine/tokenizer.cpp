@@ -59,10 +59,13 @@ class StyleCache {
   std::vector<SharedStyle> m_recent;
 };
 
+// A markup's lengths and positions fit an int, as SharedText's do.
+int Position(size_t at) { return static_cast<int>(at); }
+
 // Makes the runs: their text is a slice of the markup where decoding leaves
-// it as it is, else of a buffer of decoded text, which holds the link
-// targets too; their style and target are shared with the runs before them
-// while they stay the same.
+// it as it is, else of a buffer of decoded text; so is a link target. Their
+// style and target are shared with the runs before them while they stay the
+// same.
 class RunWriter {
  public:
   RunWriter(SharedText markup, const std::function<void(const CTextRun&)>& take)
@@ -70,21 +73,32 @@ class RunWriter {
 
   // The run of the markup's bytes [first, first + count) unless that is
   // empty; returns whether it was not.
-  bool Emit(int first, int count, const CTextStyle& style, WORD align, const CString& href) {
+  bool Emit(int first, int count, const CTextStyle& style, WORD align, const SharedString& target) {
     if (count <= 0) return false;
     const char* text = m_markup.Bytes() + first;
     const size_t length = static_cast<size_t>(count);
     m_run.m_strText = std::memchr(text, '&', length) ? Decoded(std::string(text, length))
                                                      : m_markup.Mid(first, count);
-    Take(style, align, href);
+    Take(style, align, target);
     return true;
   }
 
   // The run of a line break, "\r\n": every one shares the same two bytes.
-  void EmitBreak(const CTextStyle& style, WORD align, const CString& href) {
+  void EmitBreak(const CTextStyle& style, WORD align, const SharedString& target) {
     if (m_break.IsEmpty()) m_break = m_decoded.Append("\r\n", 2);
     m_run.m_strText = m_break;
-    Take(style, align, href);
+    Take(style, align, target);
+  }
+
+  // The link target href as the runs hold it: a slice of the markup's tag
+  // when the tag (a view of the markup) spells it out as it is, else a copy.
+  SharedString Target(const CString& href, std::string_view tag = std::string_view()) {
+    if (href.IsEmpty()) return SharedString();
+    const std::string_view bytes(href, static_cast<size_t>(href.GetLength()));
+    const size_t at = tag.find(bytes);
+    if (at == std::string_view::npos) return m_decoded.Append(bytes.data(), bytes.size());
+    const size_t tagFirst = static_cast<size_t>(tag.data() - m_markup.Bytes());
+    return m_markup.Mid(Position(tagFirst + at), href.GetLength());
   }
 
  private:
@@ -93,11 +107,9 @@ class RunWriter {
     return m_decoded.Append(decoded.data(), decoded.size());
   }
 
-  void Take(const CTextStyle& style, WORD align, const CString& href) {
+  void Take(const CTextStyle& style, WORD align, const SharedString& target) {
     if (*m_run.m_style != style) m_run.m_style = m_styles.For(style);
-    if (m_run.m_strHref != href) {
-      m_run.m_strHref = m_decoded.Append(href, static_cast<size_t>(href.GetLength()));
-    }
+    if (!m_run.m_strHref.SameAs(target)) m_run.m_strHref = target;
     m_run.m_nAlign = static_cast<BYTE>(align);
     m_take(m_run);
   }
@@ -109,9 +121,6 @@ class RunWriter {
   CTextRun m_run;  // the fields the next run shares with the last
   const std::function<void(const CTextRun&)>& m_take;
 };
-
-// A markup's lengths fit an int, as SharedText's do.
-int Position(size_t at) { return static_cast<int>(at); }
 
 void AddCopy(CObArray& runs, const CTextRun& run) {
   auto copy = std::make_unique<CTextRun>(run);
@@ -127,7 +136,7 @@ bool EmitRun(CObArray& runs, const CString& text, const CTextStyle& style, WORD 
     AddCopy(runs, run);
   };
   RunWriter writer(text, add);
-  return writer.Emit(0, text.GetLength(), style, align, href);
+  return writer.Emit(0, text.GetLength(), style, align, writer.Target(href));
 }
 
 void TokenizeRuns(const SharedText& markup, const CTextStyle& defaultStyle, int defaultAlign,
@@ -144,6 +153,7 @@ void TokenizeRuns(const SharedText& markup, const CTextStyle& defaultStyle, int 
   bool paragraphStart = true;
   WORD align = static_cast<WORD>(defaultAlign);
   CString href;
+  SharedString target;  // href as the runs hold it
 
   for (;;) {
     if (done && done()) return;
@@ -151,20 +161,21 @@ void TokenizeRuns(const SharedText& markup, const CTextStyle& defaultStyle, int 
     if (open == std::string_view::npos) break;
     const size_t close = bytes.find('>', open);
     if (close == std::string_view::npos) break;  // an unterminated tag stays text
-    if (writer.Emit(Position(rest), Position(open - rest), style, align, href)) {
+    if (writer.Emit(Position(rest), Position(open - rest), style, align, target)) {
       paragraphStart = false;
     }
     const std::string_view tag = bytes.substr(open + 1, close - open - 1);
     lineBreak = false;
     HandleTag(tag, style, fontStack, lineBreak, align, defaultAlign, paragraphStart, href);
+    if (target != href) target = writer.Target(href, tag);
     rest = close + 1;
     // The break run carries the state the tag has just left.
     if (lineBreak) {
-      writer.EmitBreak(style, align, href);
+      writer.EmitBreak(style, align, target);
       paragraphStart = true;
     }
   }
-  writer.Emit(Position(rest), Position(bytes.size() - rest), style, align, href);
+  writer.Emit(Position(rest), Position(bytes.size() - rest), style, align, target);
 }
 
 void Tokenize(const CString& markup, const CTextStyle& defaultStyle, CObArray& runs,

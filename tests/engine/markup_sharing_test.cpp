@@ -36,7 +36,8 @@ class MarkupSharingTest : public ::testing::Test {
   CTextStyle style;
 };
 
-// Wrapped words, a link, entities, breaks, a NUL byte and a tag left open.
+// Wrapped words, a link, entities, breaks, a NUL byte, a tag left open, and
+// targets quoted or not, with an entity, and empty.
 const std::string kCases[] = {
     "plain words that wrap over a few lines of the narrow column",
     "<b>bold</b> and <a href=\"t\">a link that wraps onto the next line</a> after",
@@ -44,6 +45,7 @@ const std::string kCases[] = {
     "first<br>second\r\nthird<p>fourth<br><br>",
     std::string("nul\0byte <i>in\0side</i>", 23),
     "unterminated <b tag",
+    "<a href=one>x</a><a href='one'>y</a> <a href=\"t&amp;u\">z</a><a href=\"\">empty</a>",
 };
 
 TEST_F(MarkupSharingTest, SharedMarkupLaysOutAsACopiedOne) {
@@ -83,6 +85,10 @@ TEST_F(MarkupSharingTest, TextIsReadInPlaceUnlessEntitiesChangedIt) {
   const SharedText markup("kept <b>bold</b> a&amp;b <a href=\"x\">link</a>");
   CMarkupPainter painter;
   Layout(painter, markup);
+  ASSERT_EQ(painter.m_arrLinks.GetSize(), 1);
+  const SharedString& target = RunAt(painter.m_arrLinks, 0).m_strHref;
+  EXPECT_EQ(target, "x");
+  EXPECT_EQ(target.Bytes(), markup.Bytes() + markup.Find("x\">"));  // the tag's own byte
   int inPlace = 0;
   for (int i = 0; i < painter.m_arrRuns.GetSize(); ++i) {
     const SharedText& text = RunAt(painter.m_arrRuns, i).m_strText;
