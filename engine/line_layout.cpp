@@ -51,10 +51,6 @@ int Ascent(CDC* dc) {
   return metrics.tmAscent;
 }
 
-LONG Add(long long a, long long b) {
-  return static_cast<LONG>(std::clamp<long long>(a + b, INT32_MIN, INT32_MAX));
-}
-
 void PlacePiece(CDC* dc, const CTextRun& run, SharedText text, int ascent, LineState& line,
                 CObArray& placed, CObArray* links) {
   const SIZE size = Measure(dc, text.Bytes(), text.GetLength());

@@ -3,6 +3,7 @@
 // and the placing of one piece. Measures only through the device context.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/text_run.h"
@@ -62,8 +63,11 @@ class FontSession {
 
 SIZE Measure(CDC* dc, const char* text, int count);
 int Ascent(CDC* dc);
-// a + b, saturated to the 32-bit range.
-LONG Add(long long a, long long b);
+// a + b, saturated to the 32-bit range. Inline: every piece's rectangle is
+// made with it.
+inline LONG Add(long long a, long long b) {
+  return static_cast<LONG>(std::clamp<long long>(a + b, INT32_MIN, INT32_MAX));
+}
 
 // Appends a copy of the run holding `text`, whose extent is `size`, at the
 // line's x and y, and to the links too when it is one; advances x and the

@@ -43,20 +43,44 @@ std::string DecodeEntities(std::string text) {
 // styles, so a new run's style is mostly one of these.
 class StyleCache {
  public:
+  StyleCache() { m_recent.reserve(kKept); }
+
   // Newest first: text mostly returns to a style it left a tag or two ago.
   // No style is kept twice, so the order decides only how soon it is found.
   SharedStyle For(const CTextStyle& style) {
+    const Key key = KeyOf(style);
     for (auto known = m_recent.rbegin(); known != m_recent.rend(); ++known) {
-      if (**known == style) return *known;
+      if (known->key == key && *known->style == style) return known->style;
     }
     if (m_recent.size() == kKept) m_recent.erase(m_recent.begin());
-    m_recent.emplace_back(style);
-    return m_recent.back();
+    m_recent.push_back(Recent{key, SharedStyle(style)});
+    return m_recent.back().style;
   }
 
  private:
+  // The fields styles mostly differ in, kept beside each style so that most
+  // styles that differ are told apart without a look at the style itself.
+  struct Key {
+    COLORREF colour;
+    int sizeIndex;
+    BYTE bold, italic, underline;
+    bool operator==(const Key& other) const {
+      return colour == other.colour && sizeIndex == other.sizeIndex && bold == other.bold &&
+             italic == other.italic && underline == other.underline;
+    }
+  };
+  struct Recent {
+    Key key;
+    SharedStyle style;
+  };
+
+  static Key KeyOf(const CTextStyle& style) {
+    return Key{style.m_clrText, style.m_nSizeIndex, style.m_bBold, style.m_bItalic,
+               style.m_bUnderline};
+  }
+
   static constexpr size_t kKept = 8;
-  std::vector<SharedStyle> m_recent;
+  std::vector<Recent> m_recent;
 };
 
 // A markup's lengths and positions fit an int, as SharedText's do.

@@ -3,14 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
-
-// Coordinates saturate at the 32-bit limits instead of wrapping around.
-LONG Add(LONG a, long long b) {
-  return static_cast<LONG>(std::clamp<long long>(a + b, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
+using rect_math::Add;
 
 BOOL SetRect(RECT* rect, int left, int top, int right, int bottom) {
   if (!rect) return FALSE;
@@ -22,15 +15,6 @@ BOOL SetRectEmpty(RECT* rect) { return SetRect(rect, 0, 0, 0, 0); }
 
 BOOL IsRectEmpty(const RECT* rect) {
   return !rect || rect->right <= rect->left || rect->bottom <= rect->top;
-}
-
-BOOL OffsetRect(RECT* rect, int dx, int dy) {
-  if (!rect) return FALSE;
-  rect->left = Add(rect->left, dx);
-  rect->right = Add(rect->right, dx);
-  rect->top = Add(rect->top, dy);
-  rect->bottom = Add(rect->bottom, dy);
-  return TRUE;
 }
 
 BOOL InflateRect(RECT* rect, int dx, int dy) {
