@@ -33,6 +33,11 @@ std::uint64_t SaturatedSum(std::uint64_t a, std::uint64_t b) {
   return sum | ((carried >> 7) * 0xFF);
 }
 
+// Copies a row of coverage (a multiple of 8 bytes) onto zeros of the mask.
+void CopyRow(std::uint8_t* mask, const std::uint8_t* row, int bytes) {
+  for (int i = 0; i < bytes; i += 8) std::memcpy(mask + i, row + i, 8);
+}
+
 // Adds a row of coverage (a multiple of 8 bytes) into the mask; true where
 // a byte that was not 0 meets one that is not.
 bool AddRow(std::uint8_t* mask, const std::uint8_t* row, int bytes) {
@@ -242,16 +247,23 @@ bool Target::BuildMask(const glyph_images::FontImages& font, const Box& box) {
   m_mask.assign(static_cast<size_t>(stride / 8 * height), 0);
   auto* mask = reinterpret_cast<std::uint8_t*>(m_mask.data());
   bool twice = false;
+  int written = INT_MIN;  // right of every glyph's coverage summed so far
   for (const Placed& placed : m_placed) {
     const glyph_images::Image& image = placed.image;
     const std::uint8_t* pixels = font.Pixels(image);
+    const bool alone = placed.x >= written;  // nothing summed yet from its left column on
+    written = std::max(written, placed.reach.right);
     if (placed.cut) {
       twice |= AddCut(mask, stride, box, placed, pixels);
       continue;
     }
     std::uint8_t* at = mask + (placed.y - box.top) * stride + (placed.x - box.left);
     for (int row = 0; row < image.height; ++row) {
-      twice |= AddRow(at + row * stride, pixels + row * image.stride, image.stride);
+      if (alone) {
+        CopyRow(at + row * stride, pixels + row * image.stride, image.stride);
+      } else {
+        twice |= AddRow(at + row * stride, pixels + row * image.stride, image.stride);
+      }
     }
   }
   return m_overlap || !twice;
