@@ -1,5 +1,6 @@
 #include "engine/tokenizer.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -58,25 +59,22 @@ class StyleCache {
   }
 
  private:
-  // The fields styles mostly differ in, kept beside each style so that most
-  // styles that differ are told apart without a look at the style itself.
-  struct Key {
-    COLORREF colour;
-    int sizeIndex;
-    BYTE bold, italic, underline;
-    bool operator==(const Key& other) const {
-      return colour == other.colour && sizeIndex == other.sizeIndex && bold == other.bold &&
-             italic == other.italic && underline == other.underline;
-    }
-  };
+  // The fields styles mostly differ in (colour, size, bold, italic,
+  // underline) folded into one number kept beside each style, so that most
+  // styles that differ are told apart by one comparison, without a look at
+  // the style itself. Equal styles have equal keys; equal keys are compared
+  // whole.
+  using Key = std::uint64_t;
   struct Recent {
     Key key;
     SharedStyle style;
   };
 
   static Key KeyOf(const CTextStyle& style) {
-    return Key{style.m_clrText, style.m_nSizeIndex, style.m_bBold, style.m_bItalic,
-               style.m_bUnderline};
+    const auto size = static_cast<std::uint32_t>(style.m_nSizeIndex);
+    return (static_cast<Key>(style.m_clrText) << 32) ^ (static_cast<Key>(size) << 24) ^
+           (static_cast<Key>(style.m_bBold) << 16) ^ (static_cast<Key>(style.m_bItalic) << 8) ^
+           static_cast<Key>(style.m_bUnderline);
   }
 
   static constexpr size_t kKept = 8;
