@@ -62,15 +62,13 @@ FontImages::FontImages(cairo_scaled_font_t* font) : m_font(cairo_scaled_font_ref
 
 FontImages::~FontImages() { cairo_scaled_font_destroy(m_font); }
 
-const Image& FontImages::Get(unsigned long glyph) {
+const Image& FontImages::Add(unsigned long glyph) {
   static const Image kLeftToCairo;
   if (glyph >= kMaxGlyphId) return kLeftToCairo;
   if (glyph >= m_index.size()) m_index.resize(std::max<size_t>(glyph + 1, 2 * m_index.size()), 0);
-  if (m_index[glyph] == 0) {
-    m_images.push_back(Render(glyph));
-    m_index[glyph] = static_cast<std::int32_t>(m_images.size());
-  }
-  return m_images[static_cast<size_t>(m_index[glyph]) - 1];
+  m_images.push_back(Render(glyph));
+  m_index[glyph] = static_cast<std::int32_t>(m_images.size());
+  return m_images.back();
 }
 
 // Draws the glyph through cairo twice, in white and in black, into room

@@ -16,8 +16,13 @@
 
 namespace glyph_images {
 
-// As cairo converts to its 24.8 fixed point: to the nearest 1/256, ties to even.
-inline long long Fixed(double value) { return std::llrint(value * 256); }
+// As cairo converts to its 24.8 fixed point: to the nearest 1/256, ties to
+// even. Positions mostly are whole pixels, which need no rounding call.
+inline long long Fixed(double value) {
+  const double scaled = value * 256;
+  const long long whole = static_cast<long long>(scaled);
+  return static_cast<double>(whole) == scaled ? whole : std::llrint(scaled);
+}
 
 struct Image {
   // The pixels that are not 0: the first one's offset from the pen (y down)
@@ -47,13 +52,18 @@ class FontImages {
   FontImages& operator=(const FontImages&) = delete;
   ~FontImages();
 
-  const Image& Get(unsigned long glyph);
+  // A lookup by glyph id, rendering the glyph the first time.
+  const Image& Get(unsigned long glyph) {
+    if (glyph < m_index.size() && m_index[glyph] != 0) return m_images[m_index[glyph] - 1];
+    return Add(glyph);
+  }
   const std::uint8_t* Pixels(const Image& image) const { return m_pixels.data() + image.offset; }
   // The font's largest scale factor in pixels (its em), as cairo's margin
   // for leaving out glyphs far outside a surface uses it.
   double MaxScale() const { return m_maxScale; }
 
  private:
+  const Image& Add(unsigned long glyph);
   Image Render(unsigned long glyph);
 
   cairo_scaled_font_t* m_font;

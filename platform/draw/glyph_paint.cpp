@@ -16,8 +16,13 @@ constexpr long long kMaxMaskBytes = 4 << 20;
 // A whole number of pixels that an int holds with room to spare.
 bool Whole(double value) { return value == std::floor(value) && std::fabs(value) < (1 << 30); }
 
-// As cairo rounds a glyph's position to the pixel its image goes to.
-long long PixelOf(double value) { return static_cast<long long>(std::floor(value + 0.5)); }
+// As cairo rounds a glyph's position to the pixel its image goes to:
+// floor(value + 0.5), as a truncation and a step down for negative fractions.
+long long PixelOf(double value) {
+  const double up = value + 0.5;
+  const long long whole = static_cast<long long>(up);
+  return whole - (up < static_cast<double>(whole));
+}
 
 // Eight coverage bytes at a time in a 64-bit word.
 constexpr std::uint64_t kHigh = 0x8080808080808080ull;
