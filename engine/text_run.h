@@ -43,8 +43,8 @@ class CTextRun : public CObject {
 
   SharedText m_strText;
   SharedStyle m_style;
-  SharedString
-      m_strHref;  // non-empty: the run is a link; one pointer, as the run's pieces repeat it
+  // Non-empty: the run is a link. One pointer, as all the run's pieces repeat it.
+  SharedString m_strHref;
   RECT m_rect;
   int m_nLine;
   // Narrow fields keep a placed piece at 64 bytes: the surfaces cap the em

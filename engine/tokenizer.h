@@ -3,8 +3,9 @@
 // meaning of every tag to the tag interpreter. Keeps no state between calls.
 // The runs of a markup hold their text as slices of the markup's own buffer
 // (only text that entity decoding changed is copied, into a buffer of its
-// own), and each style they use is made once. Depends on the platform core and the engine's records
-// only, never on drawing, window, GTK or cairo headers.
+// own), and each style they use is made once. Depends on the platform core
+// and the engine's records only, never on drawing, window, GTK or cairo
+// headers.
 #pragma once
 
 #include <functional>
