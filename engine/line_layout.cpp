@@ -197,7 +197,8 @@ class FontCache {
       std::rotate(found, found + 1, m_fonts.end());
       return *m_fonts.back();
     }
-    auto metrics = std::make_unique<FontMetrics>();
+    // Not value-initialised: the advances are copied or measured next.
+    std::unique_ptr<FontMetrics> metrics(new FontMetrics);
     metrics->style = style;
     if (const ByteMetrics* known = Known().Find(m_device, style)) {
       static_cast<ByteMetrics&>(*metrics) = *known;
@@ -524,7 +525,8 @@ void LineLayout::Add(const CTextRun& run) {
     LayoutStretch(s.dc, run, text.Bytes(), begin, end, s.rect, s.fonts, *s.font, s.tables, s.line,
                   s.placed, s.links);
     if (!broken) break;
-    s.fonts.Select();  // an empty line's placeholder is measured in the context
+    // An empty line's placeholder is measured in the context.
+    if (s.placed.GetSize() == s.line.lineStart) s.fonts.Select();
     EndLine(s.dc, s.placed, s.rect, s.line);
     ++s.line.lineId;
     begin = marker + 2;
