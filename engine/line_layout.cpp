@@ -419,9 +419,12 @@ void LayoutStretch(CDC* dc, const CTextRun& run, const char* text, int begin, in
   }
   fonts.Select();  // clusters are measured in the context
   const int size = end - begin;
-  tables.advances.assign(static_cast<size_t>(size), 0);
+  tables.advances.resize(static_cast<size_t>(size));  // every entry is written
   BOOL additive = FALSE;
-  ::GetClusterAdvances(dc->m_hAttribDC, text + begin, size, tables.advances.data(), &additive);
+  if (!::GetClusterAdvances(dc->m_hAttribDC, text + begin, size, tables.advances.data(),
+                            &additive)) {
+    std::fill(tables.advances.begin(), tables.advances.end(), 0);
+  }
   line_breaks::Segment(text + begin, size, tables.segmentation);
   LayoutSegment(dc, run,
                 ClusterText(text, begin, tables.advances, additive != FALSE, tables.segmentation),

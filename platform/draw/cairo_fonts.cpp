@@ -477,7 +477,7 @@ CharGlyph LookUp(Font& font, char32_t code) {
   const unsigned long glyph = scaled ? CharIndex(scaled, code) : 0;
   if (glyph != 0) {
     found.slot = slot;
-    found.glyph = glyph;
+    found.glyph = static_cast<std::uint32_t>(glyph);  // FreeType's indices are 32 bits
     found.advance = GlyphAdvance(scaled, glyph, font.em);
     found.box = false;
   } else if (!IsControl(code) && text_scripts::IsDefaultIgnorable(code)) {
@@ -498,13 +498,14 @@ const CharGlyph& CharTable::Add(char32_t code, const CharGlyph& glyph) {
       m_used = 0;
     }
     m_blocks[index] = std::make_unique<Block>();
+    CharGlyph unknown;
+    unknown.advance = -1;
+    m_blocks[index]->fill(unknown);
     ++m_used;
   }
-  Block& block = *m_blocks[index];
-  const size_t at = code & (kBlockSize - 1);
-  block.known[at] = true;
-  block.glyphs[at] = glyph;
-  return block.glyphs[at];
+  CharGlyph& entry = (*m_blocks[index])[code & (kBlockSize - 1)];
+  entry = glyph;
+  return entry;
 }
 
 const CharGlyph& AddGlyph(Font& font, char32_t code) {

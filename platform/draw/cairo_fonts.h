@@ -10,8 +10,8 @@
 #include <hb.h>
 
 #include <array>
-#include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -69,28 +69,30 @@ struct Match {
 
 // How a character other than ASCII draws in a realised font: a glyph of one
 // of its style's slots (0 the primary font, then the fallbacks), or the box.
+// Sixteen bytes, so that the tables of the few fonts a text uses stay in
+// the processor's caches.
 struct CharGlyph {
   int slot = 0;
-  unsigned long glyph = 0;  // 0 with box false: nothing to draw (a joiner)
-  int advance = 0;
+  std::uint32_t glyph = 0;  // 0 with box false: nothing to draw (a joiner)
+  int advance = 0;          // never negative
   bool box = false;
   bool shaped = false;  // its text goes through HarfBuzz (text_scripts::NeedsShaping)
   bool lone = false;    // no neighbour joins it in a cluster (text_boundaries::IsLone)
 };
 
 // The characters of a font met so far, by blocks of 256 code points: text
-// keeps to a few blocks, and finding a character is two array reads. A
-// table of kMaxBlocks blocks is emptied before it takes another, which
-// bounds its memory (rebuilt entries are the same).
+// keeps to a few blocks, and finding a character is two array reads. An
+// entry not looked up yet has a negative advance. A table of kMaxBlocks
+// blocks is emptied before it takes another, which bounds its memory
+// (rebuilt entries are the same).
 class CharTable {
  public:
   // Null when the character is not in the table.
   const CharGlyph* Find(char32_t code) const {
     const size_t index = code >> kBlockBits;
     if (index >= m_blocks.size() || !m_blocks[index]) return nullptr;
-    const Block& block = *m_blocks[index];
-    const size_t at = code & (kBlockSize - 1);
-    return block.known[at] ? &block.glyphs[at] : nullptr;
+    const CharGlyph& entry = (*m_blocks[index])[code & (kBlockSize - 1)];
+    return entry.advance >= 0 ? &entry : nullptr;
   }
   const CharGlyph& Add(char32_t code, const CharGlyph& glyph);
 
@@ -98,10 +100,7 @@ class CharTable {
   static constexpr int kBlockBits = 8;
   static constexpr size_t kBlockSize = size_t{1} << kBlockBits;
   static constexpr size_t kMaxBlocks = 256;
-  struct Block {
-    std::array<CharGlyph, kBlockSize> glyphs;
-    std::bitset<kBlockSize> known;
-  };
+  using Block = std::array<CharGlyph, kBlockSize>;
   std::vector<std::unique_ptr<Block>> m_blocks;  // by code >> kBlockBits
   size_t m_used = 0;                             // blocks made
 };

@@ -149,30 +149,50 @@ bool MarkLoneCharacters(const char* text, int begin, int end, int size,
 
 // --- line breaks without an iterator ---
 
-enum class Pair { kJoin, kBreak, kUnsettled };
+enum class Pair : unsigned char { kJoin, kBreak, kUnsettled };
 
-bool IsWordLike(unsigned char line) {
+constexpr bool IsWordLike(unsigned char line) {
   return line == kAlphabetic || line == kIdeographic || line == kClosing;
 }
 
 // The break between two characters when their classes settle it, whatever
-// stands around them; `beforeSpaces` is the class in front of the blanks
-// that `before` ends (kOther where they begin the text). None of the three
-// is a mark, joiner or break of any kind, so the rules read the pair itself:
+// stands around them; `wordBeforeBlanks` when the blanks that `before` may
+// end follow a word-like class or begin the text. None of these classes is
+// a mark, joiner or break of any kind, so the rules read the pair itself:
 // no break before a blank (LB7) or a closing mark (LB13), none between two
 // letters (LB28), and a break everywhere else between these classes (LB31),
 // also after blanks (LB18) when what they follow is not an opening mark or
 // quotation (LB14-17, which look back across blanks).
-Pair Settle(unsigned char before, unsigned char after, unsigned char beforeSpaces, bool textStart) {
+constexpr Pair Settle(unsigned char before, unsigned char after, bool wordBeforeBlanks) {
   if (after == kSpace) return IsWordLike(before) ? Pair::kJoin : Pair::kUnsettled;
   if (!IsWordLike(after)) return Pair::kUnsettled;
   if (after == kClosing && (IsWordLike(before) || before == kSpace)) return Pair::kJoin;
   if (IsWordLike(before)) {
     return before == kAlphabetic && after == kAlphabetic ? Pair::kJoin : Pair::kBreak;
   }
-  if (before == kSpace && (textStart || IsWordLike(beforeSpaces))) return Pair::kBreak;
+  if (before == kSpace && wordBeforeBlanks) return Pair::kBreak;
   return Pair::kUnsettled;
 }
+
+// Settle for every case, read from a table without a branch: the classes
+// of text alternate too often for branches to be guessed right.
+constexpr int kClasses = kSpace + 1;
+constexpr size_t PairIndex(unsigned char before, unsigned char after, bool wordBeforeBlanks) {
+  return (static_cast<size_t>(before) * kClasses + after) * 2 + (wordBeforeBlanks ? 1 : 0);
+}
+
+constexpr std::array<Pair, kClasses * kClasses * 2> SettledPairs() {
+  std::array<Pair, kClasses * kClasses * 2> pairs{};
+  for (unsigned char before = 0; before < kClasses; ++before) {
+    for (unsigned char after = 0; after < kClasses; ++after) {
+      for (bool word : {false, true})
+        pairs[PairIndex(before, after, word)] = Settle(before, after, word);
+    }
+  }
+  return pairs;
+}
+
+constexpr std::array<Pair, kClasses* kClasses* 2> kSettledPairs = SettledPairs();
 
 // The line classes of ASCII that Settle knows: letters and the blank.
 unsigned char AsciiClass(unsigned char byte) {
@@ -182,15 +202,11 @@ unsigned char AsciiClass(unsigned char byte) {
 
 // What the pairs ahead need to know of the text in front of them.
 struct Behind {
-  unsigned char last = kOther;      // the class of the character in front
-  unsigned char lastWord = kOther;  // ... and of the last one that is not a blank
-  bool blanksOnly = true;           // nothing but blanks (or nothing) stands in front
+  unsigned char last = kOther;   // the class of the character in front
+  bool wordBeforeBlanks = true;  // the last one that is not a blank is word-like, or there is none
 
   void Pass(unsigned char line) {
-    if (line != kSpace) {
-      lastWord = line;
-      blanksOnly = false;
-    }
+    if (line != kSpace) wordBeforeBlanks = IsWordLike(line);
     last = line;
   }
 };
@@ -199,7 +215,7 @@ struct Behind {
 // `line`, as Settle settles it; false when it cannot.
 bool SettleAt(const Behind& behind, unsigned char line, int i, std::vector<unsigned char>& breaks) {
   if (i == 0) return true;
-  const Pair pair = Settle(behind.last, line, behind.lastWord, behind.blanksOnly);
+  const Pair pair = kSettledPairs[PairIndex(behind.last, line, behind.wordBeforeBlanks)];
   if (pair == Pair::kUnsettled) return false;
   breaks[static_cast<size_t>(i)] = pair == Pair::kBreak;
   return true;
@@ -237,11 +253,12 @@ bool PassAscii(const char* text, int begin, int end, const AsciiLetters& letters
 // one cluster (but CR LF), as in GraphemeStarts, and the breaks of the rules
 // beside other characters than ASCII, the letters' between two ASCII ones.
 // False when any character or pair is another kind; the tables are then
-// partly written.
+// partly written. Every entry is written, none cleared first.
 bool SegmentLoneCharacters(const char* text, int size, const AsciiLetters& letters,
                            std::vector<unsigned char>& starts, std::vector<unsigned char>& breaks) {
-  starts.assign(static_cast<size_t>(size), 0);
-  breaks.assign(static_cast<size_t>(size), 0);
+  starts.resize(static_cast<size_t>(size));
+  breaks.resize(static_cast<size_t>(size));
+  if (size > 0) breaks[0] = 0;
   Behind behind;
   for (int i = 0; i < size;) {
     if (Ascii(text, i)) {
@@ -257,6 +274,10 @@ bool SegmentLoneCharacters(const char* text, int size, const AsciiLetters& lette
     const unsigned char line = traits & kClassBits;
     if (!(traits & kLone) || !SettleAt(behind, line, i, breaks)) return false;
     starts[static_cast<size_t>(i)] = 1;
+    for (int k = i + 1; k < i + next.length; ++k) {
+      starts[static_cast<size_t>(k)] = 0;
+      breaks[static_cast<size_t>(k)] = 0;
+    }
     behind.Pass(line);
     i += next.length;
   }
