@@ -1,7 +1,6 @@
 // The tag interpreter's small parsers and the colour table, on any text.
 #include "engine/colours.h"
 #include "engine/tags.h"
-#include "engine/text_run.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CString tag(input.Part());
   CTextStyle style;
-  CObArray stack;
+  FontStack stack;
   bool lineBreak = false;
   WORD align = 0;
   CString href;
@@ -26,6 +25,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (align > 2) __builtin_trap();
   CString closing("/font");
   HandleTag(closing, style, stack, lineBreak, align, 0, false, href);
-  ClearObArray(stack);
   return 0;
 }
