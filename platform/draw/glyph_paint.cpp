@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/draw/glyph_blend.h"
+
 namespace glyph_paint {
 
 namespace {
@@ -276,6 +278,27 @@ bool Target::BuildMask(const glyph_images::FontImages& font, const Box& box) {
 
 // The colour OVER the image through the mask, within each clip rectangle.
 void Target::Composite(COLORREF colour, const Box& box, const Box& area) {
+  const std::uint32_t solid =
+      0xFF000000u | GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
+  if (!glyph_blend::Available()) {
+    CompositeWithPixman(colour, box, area);
+    return;
+  }
+  auto* pixels = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(m_image));
+  const long long stride = pixman_image_get_stride(m_image);
+  const auto* mask = reinterpret_cast<const std::uint8_t*>(m_mask.data());
+  for (const Box& clip : m_clip) {
+    const Box part = area.Within(clip);
+    if (part.Empty()) continue;
+    glyph_blend::Over(
+        solid,
+        mask + (part.top - box.top) * static_cast<long long>(m_maskStride) + (part.left - box.left),
+        m_maskStride, pixels + part.top * stride + 4LL * part.left, stride, part.right - part.left,
+        part.bottom - part.top);
+  }
+}
+
+void Target::CompositeWithPixman(COLORREF colour, const Box& box, const Box& area) {
   const pixman_color_t solid{static_cast<std::uint16_t>(GetRValue(colour) * 257),
                              static_cast<std::uint16_t>(GetGValue(colour) * 257),
                              static_cast<std::uint16_t>(GetBValue(colour) * 257), 0xFFFF};

@@ -90,6 +90,7 @@ class Target {
   static bool AddCut(std::uint8_t* mask, long long stride, const Box& box, const Placed& placed,
                      const std::uint8_t* pixels);
   void Composite(COLORREF colour, const Box& box, const Box& area);
+  void CompositeWithPixman(COLORREF colour, const Box& box, const Box& area);
 
   cairo_surface_t* m_surface = nullptr;
   pixman_image_t* m_image = nullptr;

@@ -10,9 +10,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/draw/glyph_blend.h"
 #include "platform/draw/glyph_images.h"
 #include "platform/draw/surface_cairo.h"
 #include "tests/platform/cairo_ink.h"
@@ -335,6 +337,56 @@ TEST(GlyphPaint, Utf8PiecesOfABatchPaintAsDrawnAtOnce) {
     DrawCutPieces(single, font, pieces);
     EXPECT_GT(AllInk(single).count, 500) << style.face;
     EXPECT_EQ(Differences(Pixels(batched), Pixels(single)), 0) << style.face;
+  }
+}
+
+// The blend gives the bytes cairo (pixman) composites for a solid colour
+// OVER an image through an A8 mask: random pixels, coverage of every kind
+// (0, 255 and between, runs of each) and widths that are not multiples of
+// eight, on ARGB32 and RGB24.
+TEST(GlyphPaint, BlendGivesTheBytesOfCairosMaskedOver) {
+  if (!glyph_blend::Available()) GTEST_SKIP() << "no AVX2: glyphs are composited with pixman";
+  std::mt19937 random(7);
+  auto byte = [&random] { return static_cast<std::uint8_t>(random() & 0xFF); };
+  for (cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
+    for (int width : {1, 7, 8, 9, 61, 400}) {
+      const int height = 5;
+      cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+      cairo_surface_t* theirs = cairo_image_surface_create(format, width, height);
+      cairo_surface_t* ours = cairo_image_surface_create(format, width, height);
+      for (cairo_surface_t* image : {mask, theirs, ours}) cairo_surface_flush(image);
+      unsigned char* coverage = cairo_image_surface_get_data(mask);
+      const int maskStride = cairo_image_surface_get_stride(mask);
+      for (int i = 0; i < maskStride * height; ++i) {
+        const int kind = static_cast<int>(random() % 4);  // runs of 0 and 255 as text has
+        coverage[i] = kind == 0 ? 0 : kind == 1 ? 255 : byte();
+      }
+      unsigned char* pixels = cairo_image_surface_get_data(theirs);
+      const int stride = cairo_image_surface_get_stride(theirs);
+      for (int i = 0; i < stride * height; i += 4) {
+        const std::uint8_t alpha = byte();  // premultiplied: no channel above its alpha
+        pixels[i + 3] = alpha;
+        for (int c = 0; c < 3; ++c) pixels[i + c] = alpha ? byte() % (alpha + 1) : 0;
+      }
+      std::memcpy(cairo_image_surface_get_data(ours), pixels, static_cast<size_t>(stride) * height);
+      for (cairo_surface_t* image : {mask, theirs, ours}) cairo_surface_mark_dirty(image);
+      const COLORREF colour = RGB(byte(), byte(), byte());
+      cairo_t* cr = cairo_create(theirs);
+      cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
+                           GetBValue(colour) / 255.0);
+      cairo_mask_surface(cr, mask, 0, 0);
+      cairo_destroy(cr);
+      cairo_surface_flush(theirs);
+      glyph_blend::Over(
+          0xFF000000u | GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour),
+          coverage, maskStride, cairo_image_surface_get_data(ours), stride, width, height);
+      EXPECT_EQ(
+          std::memcmp(cairo_image_surface_get_data(ours), cairo_image_surface_get_data(theirs),
+                      static_cast<size_t>(stride) * height),
+          0)
+          << "width " << width << " format " << format;
+      for (cairo_surface_t* image : {mask, theirs, ours}) cairo_surface_destroy(image);
+    }
   }
 }
 
