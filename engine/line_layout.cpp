@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/line_state.h"
@@ -105,7 +106,7 @@ long long Saturated(long long width) { return std::min<long long>(width, INT32_M
 
 // What layout reads of a font: the advances of its 256 bytes, its ascent
 // and the height of its extents (ascent plus descent).
-struct ByteMetrics {
+struct FontMetrics {
   int widths[256];
   int ascent = 0;
   int height = 0;
@@ -113,19 +114,15 @@ struct ByteMetrics {
   int Of(char ch) const { return widths[static_cast<unsigned char>(ch)]; }
 };
 
-// A font of this layout: the style it is for, its metrics, and the font
-// itself once it had to be made.
-struct FontMetrics : ByteMetrics {
-  CTextStyle style;
-  std::unique_ptr<CFont> font;
-};
+using SharedMetrics = std::shared_ptr<const FontMetrics>;
 
 // Metrics that earlier layouts read, so that a layout of a few lines does
 // not make and measure its fonts again. They depend on the device, its
 // resolution, the code page and the style's font fields (SameFont), and are
 // kept under all of these: the device by its serial, as a new surface may
 // take a dead one's address. No font objects are kept, only what they
-// measured. The last few dozen fonts, in the order they were met.
+// measured, shared with the layouts that use them. The last few dozen
+// fonts, in the order they were met.
 class KnownMetrics {
  public:
   struct Device {
@@ -141,16 +138,17 @@ class KnownMetrics {
     return Device{::GetDeviceSerial(dc->m_hAttribDC), dc->GetDeviceCaps(LOGPIXELSY), GetACP()};
   }
 
-  const ByteMetrics* Find(const Device& device, const CTextStyle& style) const {
+  // Null when none is known.
+  SharedMetrics Find(const Device& device, const CTextStyle& style) const {
     for (const Known& known : m_known) {
-      if (known.device == device && SameFont(known.style, style)) return &known.metrics;
+      if (known.device == device && SameFont(known.style, style)) return known.metrics;
     }
     return nullptr;
   }
 
   // Over the one met longest ago once all places are taken.
-  void Remember(const Device& device, const CTextStyle& style, const ByteMetrics& metrics) {
-    Known known{device, style, metrics};
+  void Remember(const Device& device, const CTextStyle& style, SharedMetrics metrics) {
+    Known known{device, style, std::move(metrics)};
     if (m_known.size() < kKept) {
       m_known.push_back(std::move(known));
     } else {
@@ -163,7 +161,7 @@ class KnownMetrics {
   struct Known {
     Device device;
     CTextStyle style;
-    ByteMetrics metrics;
+    SharedMetrics metrics;
   };
   static constexpr size_t kKept = 64;
   std::vector<Known> m_known;
@@ -184,7 +182,9 @@ KnownMetrics& Known() {
 // at every other tag would otherwise pay a selection each time.
 class FontCache {
  public:
-  explicit FontCache(CDC* dc) : m_dc(dc), m_device(KnownMetrics::Of(dc)), m_session(dc) {}
+  explicit FontCache(CDC* dc) : m_dc(dc), m_device(KnownMetrics::Of(dc)), m_session(dc) {
+    m_fonts.reserve(kKept);
+  }
 
   // The metrics of the style's font, measured (and so selected) when no
   // layout on this device has met it.
@@ -195,65 +195,69 @@ class FontCache {
       if (!SameFont((*known)->style, style)) continue;
       const auto found = known.base() - 1;
       std::rotate(found, found + 1, m_fonts.end());
-      return *m_fonts.back();
+      return *m_fonts.back()->metrics;
     }
-    // Not value-initialised: the advances are copied or measured next.
-    std::unique_ptr<FontMetrics> metrics(new FontMetrics);
-    metrics->style = style;
-    if (const ByteMetrics* known = Known().Find(m_device, style)) {
-      static_cast<ByteMetrics&>(*metrics) = *known;
-    } else {
-      Measure(*metrics);
-    }
-    Keep(std::move(metrics));
-    return *m_fonts.back();
+    auto font = std::make_unique<Font>(Font{style, Known().Find(m_device, style), nullptr});
+    if (!font->metrics) Measure(*font);
+    Keep(std::move(font));
+    return *m_fonts.back()->metrics;
   }
 
   // Selects the font For gave last, made now if need be, unless the context
   // has it already.
   void Select() {
-    if (m_fonts.empty() || m_selected == m_fonts.back().get()) return;
-    FontMetrics& metrics = *m_fonts.back();
-    if (!metrics.font) metrics.font.reset(metrics.style.CreateFont(m_dc));
-    SelectIn(metrics);
+    if (m_fonts.empty() || m_selected == m_fonts.back()->metrics.get()) return;
+    Font& font = *m_fonts.back();
+    if (!font.font) font.font.reset(font.style.CreateFont(m_dc));
+    SelectIn(font);
   }
 
  private:
-  void Measure(FontMetrics& metrics) {
-    metrics.font.reset(metrics.style.CreateFont(m_dc));
-    SelectIn(metrics);
-    const bool read = ::GetCharWidth32A(m_dc->m_hAttribDC, 0, 255, metrics.widths);
-    if (!read) std::fill_n(metrics.widths, 256, 0);
+  // A font of this layout: the style it is for, its metrics, and the font
+  // itself once it had to be made.
+  struct Font {
+    CTextStyle style;
+    SharedMetrics metrics;
+    std::unique_ptr<CFont> font;
+  };
+
+  void Measure(Font& font) {
+    auto metrics = std::make_shared<FontMetrics>();
+    font.metrics = metrics;
+    font.font.reset(font.style.CreateFont(m_dc));
+    SelectIn(font);
+    const bool read = ::GetCharWidth32A(m_dc->m_hAttribDC, 0, 255, metrics->widths);
+    if (!read) std::fill_n(metrics->widths, 256, 0);
     TEXTMETRICA text;
     ::GetTextMetricsA(m_dc->m_hAttribDC, &text);
-    metrics.ascent = text.tmAscent;
-    metrics.height = text.tmHeight;
-    if (read) Known().Remember(m_device, metrics.style, metrics);
+    metrics->ascent = text.tmAscent;
+    metrics->height = text.tmHeight;
+    if (read) Known().Remember(m_device, font.style, font.metrics);
   }
 
   // Only a few are kept: a document with many fonts finds some again. The
   // one used longest ago goes, unless the context has it selected.
-  void Keep(std::unique_ptr<FontMetrics> metrics) {
+  void Keep(std::unique_ptr<Font> font) {
     if (m_fonts.size() == kKept) {
-      const bool oldestSelected = m_fonts.front().get() == m_selected;
+      const bool oldestSelected = m_fonts.front()->metrics.get() == m_selected;
       m_fonts.erase(m_fonts.begin() + (oldestSelected ? 1 : 0));
     }
-    m_fonts.push_back(std::move(metrics));
+    m_fonts.push_back(std::move(font));
   }
 
-  void SelectIn(const FontMetrics& metrics) {
-    m_session.Borrow(metrics.font.get());
-    m_selected = &metrics;
+  void SelectIn(const Font& font) {
+    m_session.Borrow(font.font.get());
+    m_selected = font.metrics.get();
   }
 
   static constexpr size_t kKept = 16;
   CDC* m_dc;
   const KnownMetrics::Device m_device;
-  std::vector<std::unique_ptr<FontMetrics>> m_fonts;
+  std::vector<std::unique_ptr<Font>> m_fonts;  // with room for all from the start
   // After the fonts, so that it ends first: the context gets its own font
   // back before the borrowed ones are deleted.
   FontSession m_session;
-  const FontMetrics* m_selected = nullptr;
+  const FontMetrics* m_selected = nullptr;  // those of the font selected in the context
 };
 
 // Trimming a trial one trailing word or one trailing non-letter at a time
@@ -510,6 +514,8 @@ LineLayout::LineLayout(CDC* dc, CObArray& placed, const RECT& rect, CObArray* li
 
 LineLayout::~LineLayout() = default;
 
+constexpr std::string_view kBreakMarker = "\r\n";
+
 // Each stretch of a run's text between break markers is laid out in the
 // run's style, as if the run had been cut there; the stretch behind the last
 // marker only when it is not empty.
@@ -519,9 +525,10 @@ void LineLayout::Add(const CTextRun& run) {
   const SharedText& text = run.m_strText;
   int begin = 0;
   for (;;) {
-    const int marker = text.Find("\r\n", begin);
-    const bool broken = marker >= 0;
-    const int end = broken ? marker : text.GetLength();
+    // In place and of a known length: SharedText::Find would measure the marker each time.
+    const size_t marker = text.View().find(kBreakMarker, static_cast<size_t>(begin));
+    const bool broken = marker != std::string_view::npos;
+    const int end = broken ? static_cast<int>(marker) : text.GetLength();
     if (!broken && begin > 0 && begin == end) break;
     if (PastLimit(s.line)) break;
     s.UseFontOf(run.m_style);
@@ -532,7 +539,7 @@ void LineLayout::Add(const CTextRun& run) {
     if (s.placed.GetSize() == s.line.lineStart) s.fonts.Select();
     EndLine(s.dc, s.placed, s.rect, s.line);
     ++s.line.lineId;
-    begin = marker + 2;
+    begin = end + static_cast<int>(kBreakMarker.size());
   }
 }
 
