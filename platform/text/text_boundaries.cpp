@@ -104,10 +104,10 @@ unsigned char ReadTraits(char32_t code) {
 constexpr int kBlockBits = 8;
 using TraitsBlock = std::array<unsigned char, 1u << kBlockBits>;
 
-std::atomic<const TraitsBlock*>& SlotOf(char32_t code) {
-  static std::atomic<const TraitsBlock*> blocks[(0x10FFFF >> kBlockBits) + 1];
-  return blocks[code >> kBlockBits];
-}
+// At namespace scope, zero from the start: read without a guard.
+std::atomic<const TraitsBlock*> traitsBlocks[(0x10FFFF >> kBlockBits) + 1];
+
+std::atomic<const TraitsBlock*>& SlotOf(char32_t code) { return traitsBlocks[code >> kBlockBits]; }
 
 const TraitsBlock& ReadBlock(char32_t code) {
   auto made = std::make_unique<TraitsBlock>();
@@ -253,12 +253,12 @@ bool PassAscii(const char* text, int begin, int end, const AsciiLetters& letters
 // one cluster (but CR LF), as in GraphemeStarts, and the breaks of the rules
 // beside other characters than ASCII, the letters' between two ASCII ones.
 // False when any character or pair is another kind; the tables are then
-// partly written. Every entry is written, none cleared first.
+// partly written.
 bool SegmentLoneCharacters(const char* text, int size, const AsciiLetters& letters,
                            std::vector<unsigned char>& starts, std::vector<unsigned char>& breaks) {
-  starts.resize(static_cast<size_t>(size));
-  breaks.resize(static_cast<size_t>(size));
-  if (size > 0) breaks[0] = 0;
+  // Cleared at once: the continuation bytes of characters stay 0.
+  starts.assign(static_cast<size_t>(size), 0);
+  breaks.assign(static_cast<size_t>(size), 0);
   Behind behind;
   for (int i = 0; i < size;) {
     if (Ascii(text, i)) {
@@ -274,10 +274,6 @@ bool SegmentLoneCharacters(const char* text, int size, const AsciiLetters& lette
     const unsigned char line = traits & kClassBits;
     if (!(traits & kLone) || !SettleAt(behind, line, i, breaks)) return false;
     starts[static_cast<size_t>(i)] = 1;
-    for (int k = i + 1; k < i + next.length; ++k) {
-      starts[static_cast<size_t>(k)] = 0;
-      breaks[static_cast<size_t>(k)] = 0;
-    }
     behind.Pass(line);
     i += next.length;
   }

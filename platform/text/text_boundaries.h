@@ -3,7 +3,8 @@
 // are bytes. An ill-formed subpart is one character (the U+FFFD it shows as).
 // Only this unit and text_scripts include ICU's headers; clusters of ASCII,
 // and of characters no rule joins to another, come without a break
-// iterator.
+// iterator, and so do the line breaks of words of letters, ideographs and
+// closing marks (ClustersAndBreaks), from tables of ICU's properties.
 #pragma once
 
 #include <array>
