@@ -110,6 +110,7 @@ struct FontMetrics {
   int widths[256];
   int ascent = 0;
   int height = 0;
+  bool rising = true;  // no advance is negative, so sums only grow
 
   int Of(char ch) const { return widths[static_cast<unsigned char>(ch)]; }
 };
@@ -232,6 +233,8 @@ class FontCache {
     ::GetTextMetricsA(m_dc->m_hAttribDC, &text);
     metrics->ascent = text.tmAscent;
     metrics->height = text.tmHeight;
+    metrics->rising =
+        std::all_of(metrics->widths, metrics->widths + 256, [](int w) { return w >= 0; });
     if (read) Known().Remember(m_device, font.style, font.metrics);
   }
 
@@ -276,6 +279,7 @@ class ByteText {
   ByteText(const char* text, const FontMetrics& metrics) : m_text(text), m_metrics(metrics) {}
   const char* Bytes() const { return m_text; }
   int Advance(int q) const { return m_metrics.Of(m_text[q]); }
+  bool Rising() const { return m_metrics.rising; }
   bool BreakBefore(int begin, int q) const { return ::BreakBefore(m_text, begin, q); }
   int NextCharacter(int q, int /*end*/) const { return q + 1; }
   // A piece's width is the sum of its advances, which the fitting has added up.
@@ -333,6 +337,32 @@ struct Fit {
   long long width;  // the sum of the candidate's advances
 };
 
+// The first position from q on whose advance takes the sum to `reach`, or
+// end; `width` goes from the sum in front of q to the sum in front of it.
+template <class Text>
+int SumShortOf(const Text& text, int q, int end, long long reach, long long& width) {
+  for (; q < end; ++q) {
+    const long long wider = width + text.Advance(q);
+    if (wider >= reach) break;
+    width = wider;
+  }
+  return q;
+}
+
+// Byte text four bytes at a time while four of them stay short: where no
+// advance is negative, no sum inside them can reach further than theirs.
+int SumShortOf(const ByteText& text, int q, int end, long long reach, long long& width) {
+  if (text.Rising()) {
+    for (; end - q >= 4; q += 4) {
+      const long long four = static_cast<long long>(text.Advance(q)) + text.Advance(q + 1) +
+                             text.Advance(q + 2) + text.Advance(q + 3);
+      if (width + four >= reach) break;
+      width += four;
+    }
+  }
+  return SumShortOf<ByteText>(text, q, end, reach, width);
+}
+
 // The whole rest if it ends strictly left of the right edge; else the longest
 // trial that trimming reaches and that does. That is the last break position
 // at or before the character whose advance reaches the edge, so the sum runs
@@ -343,12 +373,7 @@ Fit FitCandidate(const Text& text, int begin, int end, long long space) {
   // the 32-bit range never: one comparison per byte instead of two.
   const long long reach = space > INT32_MAX ? LLONG_MAX : space;
   long long width = 0;  // of [begin, q)
-  int q = begin;
-  for (; q < end; ++q) {
-    const long long wider = width + text.Advance(q);
-    if (wider >= reach) break;
-    width = wider;
-  }
+  int q = SumShortOf(text, begin, end, reach, width);
   if (q == end) return Fit{false, end, width};
   // The trial's first byte is a break position, so this stops there at the latest.
   while (!text.BreakBefore(begin, q)) width -= text.Advance(--q);
