@@ -3,12 +3,12 @@
 // call. cairo's image compositor composites a solid source OVER the target
 // through each glyph's coverage, or, where it finds the glyphs' ink boxes
 // overlapping, through one mask of their saturated sum. We build that sum for
-// the whole call (a line of text) and composite it with pixman once: the
-// very operation of cairo's mask, and where no pixel is covered twice the
-// same bytes as glyph by glyph. Where cairo would go glyph by glyph over a
-// pixel covered twice, Show declines and cairo draws. Row after row of one
-// composite, instead of glyph after glyph, also reads the target in order.
-// Depends on cairo and pixman.
+// the whole call (a line of text) and composite it once (glyph_blend.h, or
+// pixman): the very operation of cairo's mask, and where no pixel is covered
+// twice the same bytes as glyph by glyph. Where cairo would go glyph by glyph
+// over a pixel covered twice, Show declines and cairo draws. Row after row of
+// one composite, instead of glyph after glyph, also reads the target in
+// order. Depends on cairo and pixman.
 #pragma once
 
 #include <cairo.h>

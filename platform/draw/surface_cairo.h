@@ -21,8 +21,9 @@
 // all every byte draws as that box.
 //
 // Its code: the drawing calls in surface_cairo.cpp, the targets and writers in
-// cairo_outputs.cpp, the fonts in cairo_fonts.h and the layout of text in
-// them in cairo_text.h (which need no surface).
+// cairo_outputs.cpp, the fonts in cairo_fonts.h, the layout of text in them
+// in cairo_text.h (which need no surface), and the painting of a batch's
+// glyphs from glyph images of our own in glyph_paint.h.
 #pragma once
 
 #include <functional>
@@ -111,16 +112,17 @@ class CairoSurface : public Surface {
   void DrawText(const char* text, int count, const RECT& rect, UINT format) override;
   void FillSolidRect(const RECT& rect, COLORREF colour) override;
   void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) override;
-  // In a batch on an image in whole pixels, text of the byte tables
-  // (Windows-1252, or ASCII in UTF-8) drawn transparently without mnemonics
-  // or boxes waits when each glyph's ink lies wholly inside or wholly outside
-  // its clip, or (on ARGB32 and RGB24 images, glyph_paint) whatever its clip
-  // cuts: its glyphs and lines join those of the same font and colour on
-  // its line, shown when a new line begins, when a piece's clip meets a
-  // waiting one's, at any other drawing call and at the end. Since the
-  // waiting pieces' clips are apart, no pixel sees two of them, and each
-  // pixel comes out as drawn at once. Other text is drawn at once. Read the
-  // pixels only after the batch.
+  // In a batch on an image in whole pixels, text drawn transparently without
+  // mnemonics or boxes waits: text of the byte tables (Windows-1252, or
+  // ASCII in UTF-8) when each glyph's ink lies wholly inside or wholly
+  // outside its clip, and on ARGB32 and RGB24 images (glyph_paint) whatever
+  // its clip cuts, and UTF-8 text with clusters too, save a colour font's
+  // glyphs and runs of two fonts over one pixel. Its glyphs and lines join
+  // those of the same font and colour on its line, shown when a new line
+  // begins, when a piece's clip meets a waiting one's, at any other drawing
+  // call and at the end. Since the waiting pieces' clips are apart, no pixel
+  // sees two of them, and each pixel comes out as drawn at once. Other text
+  // is drawn at once. Read the pixels only after the batch.
   void BeginTextBatch() override;
   void EndTextBatch() override;
 
