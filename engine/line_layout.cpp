@@ -405,6 +405,11 @@ int SkipWhiteSpace(const Text& text, int begin, int end) {
   return begin;
 }
 
+// The text of a piece: a run that fits whole lends its own, with no slice to cut.
+SharedText PieceText(const SharedText& text, int begin, int end) {
+  return begin == 0 && end == text.GetLength() ? text : text.Mid(begin, end - begin);
+}
+
 template <class Text>
 void LayoutSegment(CDC* dc, const CTextRun& run, const Text& text, int begin, int end,
                    const RECT& rect, const FontMetrics& metrics, LineState& line, CObArray& placed,
@@ -419,7 +424,7 @@ void LayoutSegment(CDC* dc, const CTextRun& run, const Text& text, int begin, in
     }
     if (fit.end > begin) {
       const SIZE size{text.Width(dc, begin, fit.end, fit.width), metrics.height};
-      PlacePiece(run, run.m_strText.Mid(begin, fit.end - begin), size, metrics.ascent, line, placed,
+      PlacePiece(run, PieceText(run.m_strText, begin, fit.end), size, metrics.ascent, line, placed,
                  links);
       begin = fit.end;
     }
