@@ -21,6 +21,8 @@ constexpr size_t kMaxFonts = 64;
 // colour with its pen at (penX, penY).
 struct Scratch {
   cairo_surface_t* surface;
+  const unsigned char* data = nullptr;
+  int stride = 0;
   Scratch(cairo_scaled_font_t* font, unsigned long glyph, int width, int height, int penX, int penY,
           double grey)
       : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
@@ -31,16 +33,15 @@ struct Scratch {
     cairo_show_glyphs(cr, &at, 1);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    data = cairo_image_surface_get_data(surface);
+    stride = cairo_image_surface_get_stride(surface);
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
   ~Scratch() { cairo_surface_destroy(surface); }
   std::uint32_t At(int x, int y) const {
-    std::uint32_t pixel;
-    std::memcpy(
-        &pixel,
-        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + 4 * x,
-        4);
+    std::uint32_t pixel = 0;
+    if (data) std::memcpy(&pixel, data + y * stride + 4 * x, 4);
     return pixel;
   }
 };
