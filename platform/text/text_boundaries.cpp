@@ -177,22 +177,26 @@ constexpr Pair Settle(unsigned char before, unsigned char after, bool wordBefore
 // Settle for every case, read from a table without a branch: the classes
 // of text alternate too often for branches to be guessed right.
 constexpr int kClasses = kSpace + 1;
+constexpr size_t kPairCases = size_t{kClasses} * kClasses * 2;
+using PairTable = std::array<Pair, kPairCases>;
+
 constexpr size_t PairIndex(unsigned char before, unsigned char after, bool wordBeforeBlanks) {
   return (static_cast<size_t>(before) * kClasses + after) * 2 + (wordBeforeBlanks ? 1 : 0);
 }
 
-constexpr std::array<Pair, kClasses * kClasses * 2> SettledPairs() {
-  std::array<Pair, kClasses * kClasses * 2> pairs{};
+constexpr PairTable SettledPairs() {
+  PairTable pairs{};
   for (unsigned char before = 0; before < kClasses; ++before) {
     for (unsigned char after = 0; after < kClasses; ++after) {
-      for (bool word : {false, true})
+      for (bool word : {false, true}) {
         pairs[PairIndex(before, after, word)] = Settle(before, after, word);
+      }
     }
   }
   return pairs;
 }
 
-constexpr std::array<Pair, kClasses* kClasses* 2> kSettledPairs = SettledPairs();
+constexpr PairTable kSettledPairs = SettledPairs();
 
 // The line classes of ASCII that Settle knows: letters and the blank.
 unsigned char AsciiClass(unsigned char byte) {
@@ -329,8 +333,9 @@ void ClustersAndBreaks(const char* text, int size, const AsciiLetters& letters,
   GraphemeStarts(text, size, starts);
   LineBreaks(text, size, breaks);
   for (int i = 1; i < size; ++i) {
-    if (Ascii(text, i - 1) && Ascii(text, i))
+    if (Ascii(text, i - 1) && Ascii(text, i)) {
       MarkAsciiPairs(text, i, i + 1, letters, starts, breaks);
+    }
     if (!starts[static_cast<size_t>(i)]) breaks[static_cast<size_t>(i)] = 0;
   }
 }
