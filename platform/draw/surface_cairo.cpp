@@ -249,13 +249,14 @@ void CairoSurface::DrawRun(Font& font, const cairo_text::Layout& layout, long lo
 
 namespace {
 
+glyph_paint::Box BoxOf(const RECT& rect) {
+  return glyph_paint::Box{rect.left, rect.top, rect.right, rect.bottom};
+}
+
 // The glyphs of text from (x, baseline) whose ink reaches into the clip, and
 // the pen's end in x; false when a byte draws as the box. Sets cut when the
 // clip cuts a glyph's ink, which only drawing under the clip, or painting
 // our own glyph images within it, gets right.
-glyph_paint::Box BoxOf(const RECT& rect) {
-  return glyph_paint::Box{rect.left, rect.top, rect.right, rect.bottom};
-}
 
 bool ClipGlyphs(const cairo_fonts::Font& font, const char* text, int count, long long baseline,
                 const RECT& clip, long long& x, std::vector<cairo_glyph_t>& glyphs, bool& cut) {
@@ -356,6 +357,7 @@ struct CairoSurface::Waiting {
   std::unique_ptr<glyph_paint::Target> target;
   glyph_images::Cache images;
   std::vector<cairo_glyph_t> piece;  // the glyphs of the piece being deferred
+  std::vector<cairo_glyph_t> whole;  // the glyphs of whole pieces shown through cairo
 
   Waiting() = default;
   Waiting(const Waiting&) = delete;
@@ -476,7 +478,7 @@ void CairoSurface::ShowWaiting() {
     const bool shown = count == 0 || (waiting.target &&
                                       waiting.target->Show(*group.images, group.colour,
                                                            group.glyphs.data(), count, group.cuts));
-    if (!shown) group.ShowThroughCairo(m_cr, waiting.piece);
+    if (!shown) group.ShowThroughCairo(m_cr, waiting.whole);
     for (const RECT& line : group.lines) {
       cairo_rectangle(m_cr, line.left, line.top, static_cast<double>(line.right) - line.left,
                       static_cast<double>(line.bottom) - line.top);
@@ -505,9 +507,10 @@ bool CairoSurface::Defer(Font& font, const char* text, int count, const RECT& re
   if (cut && !waiting.target) return false;
   WaitFor(clip);
   Waiting::Group& group = waiting.GroupFor(font.scaled, TextColor());
-  if (cut)
+  if (cut) {
     group.cuts.push_back(glyph_paint::Cut{static_cast<int>(group.glyphs.size()),
                                           static_cast<int>(waiting.piece.size()), BoxOf(clip)});
+  }
   group.glyphs.insert(group.glyphs.end(), waiting.piece.begin(), waiting.piece.end());
   group.AddLines(font, rect.left, end, baseline, clip);
   waiting.AddClip(clip);

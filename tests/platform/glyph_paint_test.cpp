@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -253,20 +254,25 @@ TEST(GlyphPaint, DeclinesWhatCairoDrawsOtherwise) {
                                    30, 0, CAIRO_FORMAT_ARGB32, 0}));
 }
 
-// Draws pieces side by side, each clipped to a rectangle that cuts its last
-// glyph and (every other one) the bottoms of its glyphs.
-void DrawCutPieces(CairoSurface& surface, HFONT font, const std::vector<std::string>& pieces) {
+// Draws pieces side by side, line after line, each clipped to a rectangle
+// that (when cut) cuts its last glyph and every other one the bottoms of its
+// glyphs, or else holds them whole.
+void DrawPieces(CairoSurface& surface, HFONT font, const std::vector<std::string>& pieces,
+                bool cut = true) {
   SelectObject(&surface, font);
   surface.SetTextColor(RGB(30, 60, 200));
   const int ascent = surface.TextMetrics().tmAscent;
-  int x = -3, y = 2;
+  int x = cut ? -3 : 4, y = 2;
   for (size_t i = 0; i < pieces.size(); ++i) {
     const std::string text = pieces[i];
     const int width = static_cast<int>(Width(surface, text));
-    if (x + width > surface.Width()) x = -3, y += ascent + 12;
-    const int bottom = y + (i % 2 ? ascent - 2 : ascent + 8);
-    Draw(surface, text, RECT{x, y, x + width - 2, bottom});
-    x += width + 1;
+    if (x + width > surface.Width()) x = cut ? -3 : 4, y += ascent + 12;
+    if (cut) {
+      Draw(surface, text, RECT{x, y, x + width - 2, y + (i % 2 ? ascent - 2 : ascent + 8)});
+    } else {
+      Draw(surface, text, RECT{x - 3, y - 3, x + width + 3, y + ascent + 10});
+    }
+    x += width + (cut ? 1 : 7);
   }
 }
 
@@ -290,11 +296,53 @@ TEST(GlyphPaint, CutPiecesOfABatchPaintAsDrawnAtOnce) {
     ScopedFont font(style.face, style.height, FW_NORMAL, style.italic);
     CairoSurface batched(200, 90), single(200, 90);
     batched.BeginTextBatch();
-    DrawCutPieces(batched, font, pieces);
+    DrawPieces(batched, font, pieces);
     batched.EndTextBatch();
-    DrawCutPieces(single, font, pieces);
+    DrawPieces(single, font, pieces);
     EXPECT_GT(AllInk(single).count, 200) << style.face;
     EXPECT_EQ(Differences(Pixels(batched), Pixels(single)), 0) << style.face;
+  }
+}
+
+// The bytes of an image of format painted with the pieces through a
+// borrowed context, in a batch or each at once, under a clip whose left
+// edge lies between pixels when asked.
+std::vector<unsigned char> PaintedThroughCairo(cairo_format_t format, bool between, bool batch,
+                                               const std::vector<std::string>& pieces) {
+  cairo_surface_t* image = cairo_image_surface_create(format, 200, 90);
+  cairo_t* cr = cairo_create(image);
+  if (between) {
+    cairo_rectangle(cr, 20.5, 0, 150, 90);
+    cairo_clip(cr);
+  }
+  {
+    CairoSurface surface(cr, 200, 90);
+    ScopedFont font("Arial", -15);
+    if (batch) surface.BeginTextBatch();
+    DrawPieces(surface, font, pieces, false);
+    if (batch) surface.EndTextBatch();
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  std::vector<unsigned char> bytes(data, data + cairo_image_surface_get_stride(image) * 90);
+  cairo_surface_destroy(image);
+  return bytes;
+}
+
+// Where our painting declines the target (an A8 image, a clip between
+// pixels), a batch's text goes through cairo and still paints as each piece
+// drawn at once, line after line.
+TEST(GlyphPaint, BatchesLeftToCairoPaintAsDrawnAtOnce) {
+  CodePageScope scope(CP_WINDOWS_1252);
+  const std::vector<std::string> pieces = {"Plain",   "words", "on",   "lines", "one", "after",
+                                           "another", "then",  "more", "words", "yet"};
+  for (const bool between : {false, true}) {
+    const cairo_format_t format = between ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_A8;
+    const std::vector<unsigned char> single = PaintedThroughCairo(format, between, false, pieces);
+    EXPECT_GT(std::count_if(single.begin(), single.end(), [](unsigned char b) { return b != 0; }),
+              300);
+    EXPECT_TRUE(PaintedThroughCairo(format, between, true, pieces) == single) << format;
   }
 }
 
@@ -332,9 +380,9 @@ TEST(GlyphPaint, Utf8PiecesOfABatchPaintAsDrawnAtOnce) {
     ScopedFont font(style.face, style.height, FW_NORMAL, style.italic, style.underline);
     CairoSurface batched(260, 200), single(260, 200);
     batched.BeginTextBatch();
-    DrawCutPieces(batched, font, pieces);
+    DrawPieces(batched, font, pieces);
     batched.EndTextBatch();
-    DrawCutPieces(single, font, pieces);
+    DrawPieces(single, font, pieces);
     EXPECT_GT(AllInk(single).count, 500) << style.face;
     EXPECT_EQ(Differences(Pixels(batched), Pixels(single)), 0) << style.face;
   }
