@@ -170,6 +170,38 @@ TEST(GlyphPaint, GivesTheBytesOfCairoShowGlyphs) {
   for (const Case& c : cases) ExpectCairosBytes(cache, c);
 }
 
+// On an image cairo knows to be clear (new and transparent), where it may
+// take shortcuts of its own, the glyphs come out as cairo paints them.
+TEST(GlyphPaint, GivesCairosBytesOnAClearImage) {
+  const Case c{kText, kItalic, RGB(20, 90, 200), 1, 2, 25, 0, CAIRO_FORMAT_ARGB32, 0};
+  glyph_images::Cache cache;
+  std::vector<unsigned char> bytes[2];
+  for (int ours = 0; ours < 2; ++ours) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(image);
+    cairo_select_font_face(cr, c.face.family, c.face.slant, c.face.weight);
+    cairo_set_font_size(cr, c.face.size);
+    cairo_set_source_rgb(cr, GetRValue(c.colour) / 255.0, GetGValue(c.colour) / 255.0,
+                         GetBValue(c.colour) / 255.0);
+    const std::vector<cairo_glyph_t> glyphs = GlyphsOf(cr, c);
+    if (ours) {
+      glyph_paint::Target target(cr);
+      EXPECT_TRUE(target.Show(cache.For(cairo_get_scaled_font(cr)), c.colour, glyphs.data(),
+                              static_cast<int>(glyphs.size())));
+    } else {
+      cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    bytes[ours].assign(data, data + cairo_image_surface_get_stride(image) * kHeight);
+    cairo_surface_destroy(image);
+  }
+  EXPECT_GT(std::count_if(bytes[0].begin(), bytes[0].end(), [](unsigned char b) { return b; }),
+            400);
+  EXPECT_TRUE(bytes[0] == bytes[1]);
+}
+
 // Positions between pixels go where cairo rounds them, halves included, and
 // take part in its overlap test as they are: where that finds no overlap of
 // glyphs rounded onto one pixel, Show declines.
