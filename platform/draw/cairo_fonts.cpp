@@ -498,14 +498,16 @@ const CharGlyph& CharTable::Add(char32_t code, const CharGlyph& glyph) {
       m_used = 0;
     }
     m_blocks[index] = std::make_unique<Block>();
-    CharGlyph unknown;
-    unknown.advance = -1;
-    m_blocks[index]->fill(unknown);
     ++m_used;
   }
-  CharGlyph& entry = (*m_blocks[index])[code & (kBlockSize - 1)];
-  entry = glyph;
-  return entry;
+  Block& block = *m_blocks[index];
+  const size_t at = code & (kBlockSize - 1);
+  block.glyphs[at] = glyph;
+  CharMeasure& measure = block.measures[at];
+  measure.advance = static_cast<std::int16_t>(glyph.advance);
+  measure.box = glyph.box;
+  measure.alone = glyph.lone && !(glyph.shaped && !glyph.box);
+  return block.glyphs[at];
 }
 
 const CharGlyph& AddGlyph(Font& font, char32_t code) {

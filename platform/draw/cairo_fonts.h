@@ -69,30 +69,38 @@ struct Match {
 
 // How a character other than ASCII draws in a realised font: a glyph of one
 // of its style's slots (0 the primary font, then the fallbacks), or the box.
-// Sixteen bytes, so that the tables of the few fonts a text uses stay in
-// the processor's caches.
 struct CharGlyph {
   int slot = 0;
   std::uint32_t glyph = 0;  // 0 with box false: nothing to draw (a joiner)
-  int advance = 0;          // never negative
+  int advance = 0;
   bool box = false;
   bool shaped = false;  // its text goes through HarfBuzz (text_scripts::NeedsShaping)
   bool lone = false;    // no neighbour joins it in a cluster (text_boundaries::IsLone)
 };
 
+// What measuring reads of a character's glyph, in four bytes: measuring
+// text of many characters (ideographs) in a few fonts touches these alone,
+// which stay in the processor's caches where whole entries would not.
+struct CharMeasure {
+  std::int16_t advance = -1;  // a glyph's is at most 8 em (16384); negative: not looked up yet
+  bool box = false;
+  bool alone = false;  // lone, and drawn without shaping: placed by itself
+};
+
 // The characters of a font met so far, by blocks of 256 code points: text
-// keeps to a few blocks, and finding a character is two array reads. An
-// entry not looked up yet has a negative advance. A table of kMaxBlocks
-// blocks is emptied before it takes another, which bounds its memory
-// (rebuilt entries are the same).
+// keeps to a few blocks, and finding a character is two array reads. A
+// table of kMaxBlocks blocks is emptied before it takes another, which
+// bounds its memory (rebuilt entries are the same).
 class CharTable {
  public:
   // Null when the character is not in the table.
+  const CharMeasure* FindMeasure(char32_t code) const {
+    const Block* block = BlockOf(code);
+    const CharMeasure* measure = block ? &block->measures[code & (kBlockSize - 1)] : nullptr;
+    return measure && measure->advance >= 0 ? measure : nullptr;
+  }
   const CharGlyph* Find(char32_t code) const {
-    const size_t index = code >> kBlockBits;
-    if (index >= m_blocks.size() || !m_blocks[index]) return nullptr;
-    const CharGlyph& entry = (*m_blocks[index])[code & (kBlockSize - 1)];
-    return entry.advance >= 0 ? &entry : nullptr;
+    return FindMeasure(code) ? &BlockOf(code)->glyphs[code & (kBlockSize - 1)] : nullptr;
   }
   const CharGlyph& Add(char32_t code, const CharGlyph& glyph);
 
@@ -100,7 +108,14 @@ class CharTable {
   static constexpr int kBlockBits = 8;
   static constexpr size_t kBlockSize = size_t{1} << kBlockBits;
   static constexpr size_t kMaxBlocks = 256;
-  using Block = std::array<CharGlyph, kBlockSize>;
+  struct Block {
+    std::array<CharMeasure, kBlockSize> measures;
+    std::array<CharGlyph, kBlockSize> glyphs;
+  };
+  const Block* BlockOf(char32_t code) const {
+    const size_t index = code >> kBlockBits;
+    return index < m_blocks.size() ? m_blocks[index].get() : nullptr;
+  }
   std::vector<std::unique_ptr<Block>> m_blocks;  // by code >> kBlockBits
   size_t m_used = 0;                             // blocks made
 };
@@ -166,6 +181,12 @@ const CharGlyph& AddGlyph(Font& font, char32_t code);
 inline const CharGlyph& GlyphOf(Font& font, char32_t code) {
   const CharGlyph* known = font.chars.Find(code);
   return known ? *known : AddGlyph(font, code);
+}
+// The same character's CharMeasure.
+inline const CharMeasure& MeasureOf(Font& font, char32_t code) {
+  if (const CharMeasure* known = font.chars.FindMeasure(code)) return *known;
+  AddGlyph(font, code);
+  return *font.chars.FindMeasure(code);
 }
 // The slot whose font has every character of a cluster that is not default
 // ignorable, preferring its first character's; -1 when no font has them all.

@@ -176,10 +176,16 @@ bool LayOutCharacters(Font& font, const char* text, int count, Glyphs glyphs, La
       const utf8::Decoded next =
           utf8::Decode(text, static_cast<size_t>(count), static_cast<size_t>(i));
       if (!next.valid) return false;
-      const cairo_fonts::CharGlyph& glyph = cairo_fonts::GlyphOf(font, next.code);
-      if (!glyph.lone) return false;
-      cluster = CharacterCluster(glyph, i, i + next.length);
-      if (cluster.shaped) return false;
+      if (glyphs == Glyphs::Skip) {  // measuring: the small table, as CharacterCluster would give
+        const cairo_fonts::CharMeasure& measure = cairo_fonts::MeasureOf(font, next.code);
+        if (!measure.alone) return false;
+        cluster = Cluster{i, i + next.length, 0, 0, measure.advance, measure.box, false};
+      } else {
+        const cairo_fonts::CharGlyph& glyph = cairo_fonts::GlyphOf(font, next.code);
+        if (!glyph.lone) return false;
+        cluster = CharacterCluster(glyph, i, i + next.length);
+        if (cluster.shaped) return false;
+      }
     }
     PlaceGlyph(cluster, x, glyphs, out);
     x += cluster.advance;

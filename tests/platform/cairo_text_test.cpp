@@ -39,11 +39,11 @@ class LayoutProbe {
     m_request.face = face;
     m_request.height = height;
   }
-  const cairo_text::Layout& Of(const std::string& text) {
+  const cairo_text::Layout& Of(const std::string& text,
+                               cairo_text::Glyphs glyphs = cairo_text::Glyphs::Place) {
     cairo_fonts::Font& font = m_cache.Get(m_request, 96);
     if (!font.tablesBuilt) cairo_fonts::BuildTables(font);
-    cairo_text::LayOut(font, text.data(), static_cast<int>(text.size()), cairo_text::Glyphs::Place,
-                       m_layout);
+    cairo_text::LayOut(font, text.data(), static_cast<int>(text.size()), glyphs, m_layout);
     return m_layout;
   }
 
@@ -301,6 +301,8 @@ TEST(CairoTextFallback, AsciiPaintsAlikeInBothCodePages) {
 // character by character; behind a combining mark (shaped, then a blank)
 // the same characters go through the clusters' path, which must place them
 // alike: the same advances, boxes and glyphs, shifted by the mark's width.
+// Measured only (from the characters' small table), the text has the same
+// advances and boxes as placed.
 TEST(CairoTextFallback, CharacterByCharacterAsByClusters) {
   CodePageScope scope(CP_UTF8);
   const std::string lead = "\xCC\x81 ";
@@ -308,7 +310,8 @@ TEST(CairoTextFallback, CharacterByCharacterAsByClusters) {
       "caf\xC3\xA9 \xC3\xA0\xC3\xA7\xC4\x8F\xC5\xBE",  // Latin-1 and Extended-A
       "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C \xCE\xB1\xCE\xB2\xCE\xB3",  // Cyrillic, Greek
       "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x8C\xE5\xAD\x97\xE3\x80\x82",       // ideographs, marks
-      "\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBD \xC2\x85 ok",                      // emoji, box, control
+      "\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBD ok",                               // emoji, a box
+      "x\xC2\x85 ok",                                                       // a control
       "a\rb \xD0\xB0\r\n\xD0\xB1",                                          // CR alone, CR LF
       "\xED\x95\x9C \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD0\xB0",             // Hangul, Arabic
   };
@@ -318,6 +321,11 @@ TEST(CairoTextFallback, CharacterByCharacterAsByClusters) {
     ASSERT_TRUE(front.shaped) << face;
     for (const std::string text : texts) {
       const cairo_text::Layout alone = probe.Of(text);
+      const cairo_text::Layout measured = probe.Of(text, cairo_text::Glyphs::Skip);
+      EXPECT_EQ(measured.advances, alone.advances) << face << " " << text;
+      EXPECT_EQ(measured.boxes, alone.boxes) << face << " " << text;
+      EXPECT_EQ(measured.width, alone.width) << face << " " << text;
+      EXPECT_TRUE(measured.glyphs.empty()) << face << " " << text;
       const cairo_text::Layout behind = probe.Of(lead + text);
       const auto tail = [&](const auto& table) {
         return std::vector<typename std::decay_t<decltype(table)>::value_type>(
