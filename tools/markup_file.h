@@ -11,4 +11,4 @@
 bool ReadMarkupFile(const std::string& path, std::string& markup);
 // How a message names the input: "standard input" for "-", else 'path'.
 std::string MarkupSourceName(const std::string& path);
-std::string LinesToBreaks(const std::string& text);
+std::string LinesToBreaks(std::string text);

@@ -6,7 +6,8 @@ bool IsCrLfAt(const std::string& text, size_t at) {
 
 // Copies the stretches between line feeds whole, not byte by byte, and puts
 // a CR before each LF that lacks one.
-std::string ToCrLf(const std::string& text) {
+std::string ToCrLf(std::string text) {
+  if (text.find('\n') == std::string::npos) return text;
   std::string out;
   out.reserve(text.size() + text.size() / 32);
   size_t from = 0;
