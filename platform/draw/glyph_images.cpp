@@ -12,8 +12,8 @@ namespace {
 // memory than drawing them through cairo costs time.
 constexpr unsigned long kMaxGlyphId = 1ul << 20;
 constexpr int kMaxSide = 1024;
-// Room around the ink box for antialiased pixels outside it; ink that
-// reaches the edge of that room is left to cairo.
+// Room around the ink box in which ink that strays outside it shows; a
+// glyph with such ink is left to cairo.
 constexpr int kMargin = 4;
 constexpr size_t kMaxFonts = 64;
 
@@ -104,8 +104,12 @@ Image FontImages::Render(unsigned long glyph) {
   }
   image.coverage = true;
   if (x0 >= x1) return image;  // no ink
-  if (x0 == 0 || y0 == 0 || x1 == width || y1 == height) {
-    image.coverage = false;  // the ink may go on beyond the room we gave it
+  // Ink outside the ink box rounded out to pixels (synthetic bold spreads
+  // the outline past the extents cairo reads) is cut where cairo composites
+  // glyphs within their extents and kept where it does not: only cairo
+  // knows which, so such a glyph is left to it.
+  if (x0 < kMargin || y0 < kMargin || x1 > width - kMargin || y1 > height - kMargin) {
+    image.coverage = false;
     return image;
   }
   image.left = left + x0;

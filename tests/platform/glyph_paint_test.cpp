@@ -381,7 +381,9 @@ TEST(GlyphPaint, BatchesLeftToCairoPaintAsDrawnAtOnce) {
 // Pieces of UTF-8 text with clusters wait in a batch too, their glyphs in
 // the fonts of their slots, and paint as each drawn at once: other scripts
 // from fallback fonts, combining marks, right-to-left and Indic runs shaped
-// by HarfBuzz, and emoji in a colour font (drawn at once in the batch).
+// by HarfBuzz, emoji in a colour font (drawn at once in the batch), and
+// ideographs after Latin in bold, which their font has only as synthetic
+// bold, whose ink strays past the extents cairo reads.
 TEST(GlyphPaint, Utf8PiecesOfABatchPaintAsDrawnAtOnce) {
   CodePageScope scope(CP_UTF8);
   const std::vector<std::string> pieces = {
@@ -398,18 +400,21 @@ TEST(GlyphPaint, Utf8PiecesOfABatchPaintAsDrawnAtOnce) {
       "ok \xF0\x9F\x98\x80\xE2\x9D\xA4\xEF\xB8\x8F",                               // emoji
       "\xC3\x85ngstr\xC3\xB6m \xE2\x82\xAC"
       "5",
+      "s \xE6\xA3\xAD\xE5\x9E\x8C a \xE6\x81\xBB\xE6\x81\xBB",  // Latin, then CJK
   };
   struct Style {
     const char* face;
     int height;
+    int weight;
     bool italic;
     bool underline;
   };
-  const Style styles[] = {{"Arial", -15, false, false},
-                          {"Times New Roman", -19, true, true},
-                          {"Arial", -11, true, false}};
+  const Style styles[] = {{"Arial", -15, FW_NORMAL, false, false},
+                          {"Times New Roman", -19, FW_NORMAL, true, true},
+                          {"Arial", -11, FW_NORMAL, true, false},
+                          {"Arial", -13, FW_BOLD, false, false}};
   for (const Style& style : styles) {
-    ScopedFont font(style.face, style.height, FW_NORMAL, style.italic, style.underline);
+    ScopedFont font(style.face, style.height, style.weight, style.italic, style.underline);
     CairoSurface batched(260, 200), single(260, 200);
     batched.BeginTextBatch();
     DrawPieces(batched, font, pieces);
