@@ -308,6 +308,19 @@ void DrawPieces(CairoSurface& surface, HFONT font, const std::vector<std::string
   }
 }
 
+// The pieces drawn in a batch and each at once on images of a size give the
+// same pixels, at least minInk of them inked.
+void ExpectBatchedAsAtOnce(HFONT font, const std::vector<std::string>& pieces, SIZE size,
+                           int minInk, const char* label) {
+  CairoSurface batched(size.cx, size.cy), single(size.cx, size.cy);
+  batched.BeginTextBatch();
+  DrawPieces(batched, font, pieces);
+  batched.EndTextBatch();
+  DrawPieces(single, font, pieces);
+  EXPECT_GT(AllInk(single).count, minInk) << label;
+  EXPECT_EQ(Differences(Pixels(batched), Pixels(single)), 0) << label;
+}
+
 // Pieces whose clips cut their glyphs wait in a batch and paint as each
 // drawn at once under its clip: from our glyph images in plain fonts, and
 // through cairo where those decline (the digits of a colour font).
@@ -326,13 +339,7 @@ TEST(GlyphPaint, CutPiecesOfABatchPaintAsDrawnAtOnce) {
                                            "AVAT",  "yj",   "ff",  "Tql"};
   for (const Style& style : styles) {
     ScopedFont font(style.face, style.height, FW_NORMAL, style.italic);
-    CairoSurface batched(200, 90), single(200, 90);
-    batched.BeginTextBatch();
-    DrawPieces(batched, font, pieces);
-    batched.EndTextBatch();
-    DrawPieces(single, font, pieces);
-    EXPECT_GT(AllInk(single).count, 200) << style.face;
-    EXPECT_EQ(Differences(Pixels(batched), Pixels(single)), 0) << style.face;
+    ExpectBatchedAsAtOnce(font, pieces, SIZE{200, 90}, 200, style.face);
   }
 }
 
@@ -415,13 +422,7 @@ TEST(GlyphPaint, Utf8PiecesOfABatchPaintAsDrawnAtOnce) {
                           {"Arial", -13, FW_BOLD, false, false}};
   for (const Style& style : styles) {
     ScopedFont font(style.face, style.height, style.weight, style.italic, style.underline);
-    CairoSurface batched(260, 200), single(260, 200);
-    batched.BeginTextBatch();
-    DrawPieces(batched, font, pieces);
-    batched.EndTextBatch();
-    DrawPieces(single, font, pieces);
-    EXPECT_GT(AllInk(single).count, 500) << style.face;
-    EXPECT_EQ(Differences(Pixels(batched), Pixels(single)), 0) << style.face;
+    ExpectBatchedAsAtOnce(font, pieces, SIZE{260, 200}, 500, style.face);
   }
 }
 
