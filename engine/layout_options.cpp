@@ -93,10 +93,10 @@ bool CutLines(CDC* dc, CObArray& placed, CObArray& links, int right, const Layou
 
 // Lines of justified paragraphs that a wrap ended (not a break, not the
 // text's end) spread to the right edge; all of them then count as left
-// aligned for the line alignment that follows.
-void Justify(CDC* dc, CObArray& placed, CObArray& links, int right,
+// aligned for the line alignment that follows. True when any line changed.
+bool Justify(CDC* dc, CObArray& placed, CObArray& links, int right,
              const std::vector<int>& brokenLines, RunPool* pool) {
-  ReplaceLines(placed, links, pool, [&](int first, int end, bool last) {
+  return ReplaceLines(placed, links, pool, [&](int first, int end, bool last) {
     CTextRun* head = RunAt(placed, first);
     if (head->m_nAlign != kJustifiedAlign) return std::vector<CTextRun*>();
     for (int i = first; i < end; ++i) RunAt(placed, i)->m_nAlign = 0;
@@ -136,6 +136,8 @@ LayoutOutcome LayoutMarkupWith(CDC* dc, const SharedText& markup, const CTextSty
   LayoutOutcome outcome;
   bool overflowed = false;
   std::vector<int> brokenLines;  // ascending
+  int lowest = 0;                // of the pieces as line layout left them
+  bool aligned = false;          // any run not left aligned
   {
     RECT area = rect;
     if (options.wrapping == Wrapping::kNoWrap) area.right = kUnboundedRight;
@@ -158,22 +160,30 @@ LayoutOutcome LayoutMarkupWith(CDC* dc, const SharedText& markup, const CTextSty
           } else {
             layout.Add(run);
           }
+          aligned |= run.m_nAlign != 0;
           ++runs;
         },
         done);
     if (runs == 0) return outcome;
     layout.Finish();
     overflowed = layout.Overflowed();
+    lowest = layout.LowestBottom();
   }
+  bool replaced = false;  // pieces that line layout did not place
   if (options.ellipsize != Ellipsize::kNone) {
     outcome.ellipsized = CutLines(dc, placed, links, rect.right, options, overflowed, pool);
+    replaced = outcome.ellipsized;
   }
-  if (defaultAlign == kJustifiedAlign) Justify(dc, placed, links, rect.right, brokenLines, pool);
+  if (defaultAlign == kJustifiedAlign) {
+    replaced = Justify(dc, placed, links, rect.right, brokenLines, pool) || replaced;
+  }
+  if (replaced) lowest = LowestBottom(placed);
 
-  const int lowest = LowestBottom(placed);
   const long long height = static_cast<long long>(rect.bottom) - rect.top;
   const int dy = lowest < height ? static_cast<int>((height - lowest) / 2) : 0;
-  AlignLines(placed, dy, rect.right);
+  // Left-aligned lines that stay where they are would each be moved by
+  // nothing: the usual case skips a pass over every piece.
+  if (dy != 0 || aligned) AlignLines(placed, dy, rect.right);
   outcome.bottom =
       static_cast<int>(std::min<long long>(static_cast<long long>(lowest) + dy, INT32_MAX));
   return outcome;

@@ -77,7 +77,8 @@ void PlacePiece(const CTextRun& run, SharedText text, SIZE size, int ascent, Lin
 void EndLine(CDC* dc, CObArray& placed, const RECT& rect, LineState& line) {
   AlignBaseline(placed, line.lineAscent, line.lineStart);
   line.lineAscent = 0;
-  NextLine(dc, placed, line.lineStart, line.y, line.lineId, line.pool);
+  line.lowest =
+      std::max(line.lowest, NextLine(dc, placed, line.lineStart, line.y, line.lineId, line.pool));
   line.x = rect.left;
 }
 
@@ -487,7 +488,8 @@ void AlignBaseline(CObArray& placed, int lineAscent, int first) {
   }
 }
 
-void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, RunPool* pool) {
+int NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, RunPool* pool) {
+  int bottom = INT32_MIN;
   if (lineStart == placed.GetSize()) {
     const SIZE size = Measure(dc, " ", 1);
     std::unique_ptr<CTextRun> heapPlaceholder;
@@ -497,15 +499,16 @@ void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, Run
     placeholder->m_nLine = lineId;
     placed.Add(placeholder);
     heapPlaceholder.release();
-    y = Add(Add(y, size.cy), 1);
+    bottom = placeholder->m_rect.bottom;
+    y = Add(bottom, 1);
   } else {
-    int lowest = y;
     for (int i = lineStart; i < placed.GetSize(); ++i) {
-      lowest = std::max<int>(lowest, RunAt(placed, i)->m_rect.bottom);
+      bottom = std::max<int>(bottom, RunAt(placed, i)->m_rect.bottom);
     }
-    y = Add(lowest, 1);
+    y = Add(std::max(y, bottom), 1);
   }
   lineStart = placed.GetSize();
+  return bottom;
 }
 
 struct LineLayout::State {
@@ -583,8 +586,14 @@ bool LineLayout::Overflowed() const { return m_state->line.overflowed; }
 int LineLayout::CurrentLine() const { return m_state->line.lineId; }
 
 void LineLayout::Finish() {
-  AlignBaseline(m_state->placed, m_state->line.lineAscent, m_state->line.lineStart);
+  LineState& line = m_state->line;
+  AlignBaseline(m_state->placed, line.lineAscent, line.lineStart);
+  for (int i = line.lineStart; i < m_state->placed.GetSize(); ++i) {
+    line.lowest = std::max<int>(line.lowest, RunAt(m_state->placed, i)->m_rect.bottom);
+  }
 }
+
+int LineLayout::LowestBottom() const { return m_state->line.lowest; }
 
 void LayoutLines(CDC* dc, CObArray& runs, CObArray& placed, const RECT& rect, CObArray* links) {
   LineLayout layout(dc, placed, rect, links);

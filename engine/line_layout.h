@@ -37,6 +37,8 @@ class LineLayout {
   // past the right edge.
   void LimitLines(int count, int lastLineRoom = 0);
   bool Overflowed() const;
+  // The lowest bottom of all pieces placed (0 at least), once Finish is done.
+  int LowestBottom() const;
   // The id of the line that text goes to next.
   int CurrentLine() const;
 
@@ -69,6 +71,7 @@ void AlignBaseline(CObArray& placed, int lineAscent, int first);
 
 // Ends a line: an empty one gets a placeholder " " in the selected font (from
 // the pool when given); y moves one unit below the line's lowest bottom; the
-// next line starts at the placed array's end.
-void NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId,
-              RunPool* pool = nullptr);
+// next line starts at the placed array's end. Returns the line's lowest
+// bottom.
+int NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId,
+             RunPool* pool = nullptr);

@@ -22,6 +22,7 @@ struct LineState {
   int lineLimit = INT32_MAX;  // lines from this id on are not laid out
   bool overflowed = false;    // text reached a line past the limit
   int lastLineRoom = 0;       // how far the limit's last line may run past the right edge
+  int lowest = 0;             // the lowest bottom of the lines ended so far, 0 at least
 };
 
 // The last line a limit lets through may take more than fits, so that the
