@@ -195,6 +195,30 @@ bool LayOutCharacters(Font& font, const char* text, int count, Glyphs glyphs, La
   return true;
 }
 
+// The advances of LayOutCharacters measuring, written straight into the
+// caller's per-byte table (0 at a character's other bytes): no layout to
+// clear and copy. False at the first character it would decline, with
+// `advances` to be written anew.
+bool MeasureCharacters(Font& font, const char* text, int count, int* advances) {
+  for (int i = 0; i < count;) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (utf8::IsAscii(byte)) {
+      if (byte == '\r' && i + 1 < count && text[i + 1] == '\n') return false;
+      advances[i++] = font.advance[byte];
+      continue;
+    }
+    const utf8::Decoded next =
+        utf8::Decode(text, static_cast<size_t>(count), static_cast<size_t>(i));
+    if (!next.valid) return false;
+    const cairo_fonts::CharMeasure& measure = cairo_fonts::MeasureOf(font, next.code);
+    if (!measure.alone) return false;
+    advances[i] = measure.advance;
+    for (int k = i + 1; k < i + next.length; ++k) advances[k] = 0;
+    i += next.length;
+  }
+  return true;
+}
+
 // UTF-8 with characters other than ASCII.
 void LayOutClusters(Font& font, const char* text, int count, Glyphs glyphs, Layout& out) {
   thread_local std::vector<unsigned char> starts;
@@ -245,6 +269,15 @@ void LayOut(Font& font, const char* text, int count, Glyphs glyphs, Layout& out)
     Clear(size, out);
     LayOutClusters(font, text, count, glyphs, out);
   }
+}
+
+bool Measure(Font& font, const char* text, int count, Layout& scratch, int* advances) {
+  if (count <= 0) return true;
+  // ASCII text the character path measures as the byte path does.
+  if (IsUtf8CodePage() && MeasureCharacters(font, text, count, advances)) return true;
+  LayOut(font, text, count, Glyphs::Skip, scratch);
+  std::copy(scratch.advances.begin(), scratch.advances.end(), advances);
+  return !scratch.shaped;
 }
 
 }  // namespace cairo_text

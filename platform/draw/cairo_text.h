@@ -41,4 +41,9 @@ enum class Glyphs { Skip, Place };
 // Lays out text[0..count) in the font, in the process's code page.
 void LayOut(cairo_fonts::Font& font, const char* text, int count, Glyphs glyphs, Layout& out);
 
+// The advances of text[0..count) as LayOut gives them, into
+// advances[0..count); `scratch` holds a layout where one is needed. True
+// when they add up to the text's width (the layout's `shaped` is false).
+bool Measure(cairo_fonts::Font& font, const char* text, int count, Layout& scratch, int* advances);
+
 }  // namespace cairo_text

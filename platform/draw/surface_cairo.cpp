@@ -87,10 +87,7 @@ bool CairoSurface::ClusterAdvances(const char* text, int count, int* advances) {
     for (int i = 0; i < count; ++i) advances[i] = font.advance[static_cast<unsigned char>(text[i])];
     return true;
   }
-  cairo_text::Layout& layout = Scratch();
-  cairo_text::LayOut(font, text, count, cairo_text::Glyphs::Skip, layout);
-  std::copy(layout.advances.begin(), layout.advances.end(), advances);
-  return !layout.shaped;
+  return cairo_text::Measure(font, text, count, Scratch(), advances);
 }
 
 TEXTMETRICA CairoSurface::TextMetrics() {

@@ -46,6 +46,15 @@ class LayoutProbe {
     cairo_text::LayOut(font, text.data(), static_cast<int>(text.size()), glyphs, m_layout);
     return m_layout;
   }
+  // The advances Measure writes over a table of garbage, and whether they add up.
+  bool Measured(const std::string& text, std::vector<int>& advances) {
+    cairo_fonts::Font& font = m_cache.Get(m_request, 96);
+    if (!font.tablesBuilt) cairo_fonts::BuildTables(font);
+    advances.assign(text.size(), -7);
+    cairo_text::Layout scratch;
+    return cairo_text::Measure(font, text.data(), static_cast<int>(text.size()), scratch,
+                               advances.data());
+  }
 
  private:
   LogFont m_request;
@@ -345,6 +354,36 @@ TEST(CairoTextFallback, CharacterByCharacterAsByClusters) {
         EXPECT_EQ(b.y, a.y) << face << " " << text << " glyph " << g;
         EXPECT_EQ(b.advance, a.advance) << face << " " << text << " glyph " << g;
       }
+    }
+  }
+}
+
+// Measuring writes the advances the layout has and says whether it shaped
+// anything, whether the text goes character by character (written straight
+// into the caller's table) or declines that path part way (CR LF, ill-formed
+// UTF-8, a mark, a ZWJ sequence, Arabic) and is laid out; in Windows-1252
+// every byte is a character.
+TEST(CairoTextFallback, MeasureGivesTheLayoutsAdvances) {
+  const char* texts[] = {
+      "plain ASCII, 0123",
+      "caf\xC3\xA9 \xD0\x96\xD0\xB8\xD0\xB7 \xCE\xB1\xCE\xB2",
+      "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x8C\xE5\xAD\x97\xE3\x80\x82",
+      "\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBD x\xC2\x85 ok",
+      "\xD0\xB0\r\n\xD0\xB1 a\rb",
+      "\xD0\xB0 \xC3 bad \xE4\xB8 \xFF\xD0\xB1",
+      "\xD0\xB0 e\xCC\x81t\xC3\xA9",
+      "ok \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD0\xB0",
+      "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB \xD0\xB0",
+  };
+  for (const UINT codePage : {UINT{CP_UTF8}, UINT{1252}}) {
+    CodePageScope scope(codePage);
+    LayoutProbe probe("Arial", -20);
+    for (const std::string text : texts) {
+      std::vector<int> advances;
+      const bool additive = probe.Measured(text, advances);
+      const cairo_text::Layout& laidOut = probe.Of(text, cairo_text::Glyphs::Skip);
+      EXPECT_EQ(advances, laidOut.advances) << codePage << " " << text;
+      EXPECT_EQ(additive, !laidOut.shaped) << codePage << " " << text;
     }
   }
 }
