@@ -204,6 +204,14 @@ unsigned char AsciiClass(unsigned char byte) {
   return ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z') ? kAlphabetic : kOther;
 }
 
+// The two tables the segmentation pass writes, by byte. Plain pointers:
+// a store through a vector's bytes may alias the vector itself, which would
+// have its data pointer read again after every store.
+struct Marks {
+  unsigned char* starts;
+  unsigned char* breaks;
+};
+
 // What the pairs ahead need to know of the text in front of them.
 struct Behind {
   unsigned char last = kOther;   // the class of the character in front
@@ -217,22 +225,22 @@ struct Behind {
 
 // Marks whether a line may break in front of byte i, a character of class
 // `line`, as Settle settles it; false when it cannot.
-bool SettleAt(const Behind& behind, unsigned char line, int i, std::vector<unsigned char>& breaks) {
+bool SettleAt(const Behind& behind, unsigned char line, int i, unsigned char* breaks) {
   if (i == 0) return true;
   const Pair pair = kSettledPairs[PairIndex(behind.last, line, behind.wordBeforeBlanks)];
   if (pair == Pair::kUnsettled) return false;
-  breaks[static_cast<size_t>(i)] = pair == Pair::kBreak;
+  breaks[i] = pair == Pair::kBreak;
   return true;
 }
 
 // Between two ASCII characters: the letters' rule, and no break inside CR LF.
 void MarkAsciiPairs(const char* text, int begin, int end, const AsciiLetters& letters,
-                    std::vector<unsigned char>& starts, std::vector<unsigned char>& breaks) {
+                    Marks marks) {
   const auto byteAt = [text](int i) { return static_cast<unsigned char>(text[i]); };
   for (int i = begin; i < end; ++i) {
     const bool start = !(text[i] == '\n' && text[i - 1] == '\r');
-    starts[static_cast<size_t>(i)] = start;
-    breaks[static_cast<size_t>(i)] = start && !(letters[byteAt(i - 1)] && letters[byteAt(i)]);
+    marks.starts[i] = start;
+    marks.breaks[i] = start && !(letters[byteAt(i - 1)] && letters[byteAt(i)]);
   }
 }
 
@@ -240,11 +248,11 @@ void MarkAsciiPairs(const char* text, int begin, int end, const AsciiLetters& le
 // begins the text): a cluster at every byte but LF after CR; only its first
 // byte to settle, the others go by the letters' rule.
 bool PassAscii(const char* text, int begin, int end, const AsciiLetters& letters, Behind& behind,
-               std::vector<unsigned char>& starts, std::vector<unsigned char>& breaks) {
+               Marks marks) {
   const auto byteAt = [text](int i) { return static_cast<unsigned char>(text[i]); };
-  if (!SettleAt(behind, AsciiClass(byteAt(begin)), begin, breaks)) return false;
-  starts[static_cast<size_t>(begin)] = 1;
-  MarkAsciiPairs(text, begin + 1, end, letters, starts, breaks);
+  if (!SettleAt(behind, AsciiClass(byteAt(begin)), begin, marks.breaks)) return false;
+  marks.starts[begin] = 1;
+  MarkAsciiPairs(text, begin + 1, end, letters, marks);
   int word = end - 1;  // the last byte that is not a blank
   while (word >= begin && text[word] == ' ') --word;
   if (word >= begin) behind.Pass(AsciiClass(byteAt(word)));
@@ -263,12 +271,13 @@ bool SegmentLoneCharacters(const char* text, int size, const AsciiLetters& lette
   // Cleared at once: the continuation bytes of characters stay 0.
   starts.assign(static_cast<size_t>(size), 0);
   breaks.assign(static_cast<size_t>(size), 0);
+  const Marks marks{starts.data(), breaks.data()};
   Behind behind;
   for (int i = 0; i < size;) {
     if (Ascii(text, i)) {
       int end = i + 1;
       while (end < size && Ascii(text, end)) ++end;
-      if (!PassAscii(text, i, end, letters, behind, starts, breaks)) return false;
+      if (!PassAscii(text, i, end, letters, behind, marks)) return false;
       i = end;
       continue;
     }
@@ -276,8 +285,8 @@ bool SegmentLoneCharacters(const char* text, int size, const AsciiLetters& lette
         utf8::Decode(text, static_cast<size_t>(size), static_cast<size_t>(i));
     const unsigned char traits = next.valid ? TraitsOf(next.code) : 0;
     const unsigned char line = traits & kClassBits;
-    if (!(traits & kLone) || !SettleAt(behind, line, i, breaks)) return false;
-    starts[static_cast<size_t>(i)] = 1;
+    if (!(traits & kLone) || !SettleAt(behind, line, i, marks.breaks)) return false;
+    marks.starts[i] = 1;
     behind.Pass(line);
     i += next.length;
   }
@@ -334,7 +343,7 @@ void ClustersAndBreaks(const char* text, int size, const AsciiLetters& letters,
   LineBreaks(text, size, breaks);
   for (int i = 1; i < size; ++i) {
     if (Ascii(text, i - 1) && Ascii(text, i)) {
-      MarkAsciiPairs(text, i, i + 1, letters, starts, breaks);
+      MarkAsciiPairs(text, i, i + 1, letters, Marks{starts.data(), breaks.data()});
     }
     if (!starts[static_cast<size_t>(i)]) breaks[static_cast<size_t>(i)] = 0;
   }
