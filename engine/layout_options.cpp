@@ -142,6 +142,10 @@ LayoutOutcome LayoutMarkupWith(CDC* dc, const SharedText& markup, const CTextSty
     RECT area = rect;
     if (options.wrapping == Wrapping::kNoWrap) area.right = kUnboundedRight;
     int runs = 0;
+    // Text makes a piece every 20 to 50 bytes of markup or so: room for one
+    // every 16 spares the array its copies as it grows, and room that no
+    // piece takes is never written. A line limit stops long before.
+    if (options.lineLimit <= 0) placed.Reserve(placed.GetSize() + markup.GetLength() / 16);
     LineLayout layout(dc, placed, area, &links, pool);
     // With an ellipsis to come the last line takes up to twice the width,
     // which is enough to fill it up to the edge in all but rare cases.

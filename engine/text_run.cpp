@@ -39,13 +39,22 @@ void ClearObArray(CObArray& array) {
 }
 
 CTextRun* RunPool::Add(const CTextRun& run, SharedText text) {
-  if (m_blocks.empty() || m_blocks.back().size() == kBlock) {
-    // Made whole before the pool takes it: a block without its room would move its runs.
-    std::vector<CTextRun> block;
-    block.reserve(kBlock);
-    m_blocks.push_back(std::move(block));
+  if (m_used == 0 || m_blocks[m_used - 1].size() == kBlock) {
+    if (m_used == m_blocks.size()) {
+      // Made whole before the pool takes it: a block without its room would move its runs.
+      std::vector<CTextRun> block;
+      block.reserve(kBlock);
+      m_blocks.push_back(std::move(block));
+    }
+    ++m_used;
   }
-  return &m_blocks.back().emplace_back(run, std::move(text));
+  return &m_blocks[m_used - 1].emplace_back(run, std::move(text));
+}
+
+void RunPool::Clear() {
+  m_blocks.resize(m_used);
+  for (std::vector<CTextRun>& block : m_blocks) block.clear();  // keeps its room
+  m_used = 0;
 }
 
 CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText text) {

@@ -67,7 +67,11 @@ void ClearObArray(CObArray& array);
 class RunPool {
  public:
   CTextRun* Add(const CTextRun& run, SharedText text);
-  void Clear() { m_blocks.clear(); }
+  // Destroys the runs but keeps the blocks that held them for the runs that
+  // come next: a painter lays out again on every resize, and memory it keeps
+  // is not handed back to the system and faulted in afresh each time. Blocks
+  // that the runs since the last Clear did not need go.
+  void Clear();
 
  private:
   // Each block has room for kBlock runs from the start and never grows
@@ -75,6 +79,7 @@ class RunPool {
   // for many runs and almost nothing beside them.
   static constexpr size_t kBlock = 1024;
   std::vector<std::vector<CTextRun>> m_blocks;
+  size_t m_used = 0;  // blocks from the first that hold runs; the rest are empty
 };
 
 // A copy of `run` holding `text`: from the pool when there is one, else a

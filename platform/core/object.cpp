@@ -29,6 +29,8 @@ void CObArray::RemoveAt(int index, int count) {
   m_items.erase(m_items.begin() + index, m_items.begin() + index + count);
 }
 
+void CObArray::Reserve(int count) { m_items.reserve(static_cast<size_t>(std::max(count, 0))); }
+
 void CObArray::SetSize(int size, int /*growBy*/) {
   m_items.resize(static_cast<size_t>(std::max(size, 0)), nullptr);
 }

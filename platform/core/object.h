@@ -39,6 +39,8 @@ class CObArray {
   void RemoveAt(int index, int count = 1);
   // New slots are null; the growth hint is accepted for compatibility.
   void SetSize(int size, int growBy = -1);
+  // Room for `count` elements in all, so that adding up to them moves none.
+  void Reserve(int count);
   void RemoveAll() { m_items.clear(); }
 
  private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <string>
 
 #include "app/sample_markup.h"
 #include "platform/draw/surface_fixed.h"
@@ -47,6 +48,22 @@ TEST_F(PainterTest, MarkupWithoutRunsTouchesNothing) {
 TEST_F(PainterTest, LoneBreakLaysOutAnEmptyLine) {
   EXPECT_GT(Layout("<br>"), 0);
   EXPECT_EQ(DumpRuns(painter.m_arrRuns), "0 [0,89,3,105] 0 ' '\n");
+}
+
+// A painter keeps its pool's blocks from one layout to the next: laying out
+// again, longer or shorter text than before, gives what a new painter gives.
+TEST_F(PainterTest, LayingOutAgainGivesWhatANewPainterGives) {
+  std::string longMarkup;
+  for (int i = 0; i < 700; ++i) longMarkup += "<b>bold</b> <a href=x>link</a> words<br>";
+  const RECT rect{5, 5, 395, 195};
+  for (const std::string& markup : {longMarkup, std::string("short <i>text</i>"), longMarkup}) {
+    const int bottom = painter.Layout(&dc, markup.c_str(), style, rect, 0);
+    CMarkupPainter fresh;
+    EXPECT_EQ(bottom, fresh.Layout(&dc, markup.c_str(), style, rect, 0));
+    EXPECT_EQ(DumpRuns(painter.m_arrRuns), DumpRuns(fresh.m_arrRuns));
+    EXPECT_EQ(DumpRuns(painter.m_arrLinks), DumpRuns(fresh.m_arrLinks));
+  }
+  EXPECT_GT(painter.m_arrRuns.GetSize(), 2000);  // the pool's blocks hold 1024 each
 }
 
 TEST_F(PainterTest, VerticalOffsetComparesTheBottomWithTheHeight) {

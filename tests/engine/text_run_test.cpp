@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(CTextRun, DefaultConstructed) {
@@ -59,7 +61,7 @@ TEST(SameLink, OnlyNeighboursWithOneTargetAreOneLink) {
     before.m_strHref = c.before;
     after.m_strHref = c.after;
     after.m_style.Edit().m_bBold = 1;  // a change of style splits no link
-    after.m_nLine = 1;          // nor does a wrap
+    after.m_nLine = 1;                 // nor does a wrap
     EXPECT_EQ(SameLink(before, after), c.same) << c.before << " | " << c.after;
   }
 }
@@ -82,6 +84,21 @@ TEST(ClearObArray, DeletesThroughTheVirtualDestructorAndSkipsNulls) {
   EXPECT_EQ(array.GetSize(), 0);
   ClearObArray(array);  // empty: nothing to do
   EXPECT_EQ(deleted, 3);
+}
+
+// A cleared pool puts the runs that come next where the last ones were,
+// each with its own text; runs already added stay put as more come.
+TEST(RunPool, ClearReusesTheBlocksInPlace) {
+  RunPool pool;
+  std::vector<CTextRun*> first;
+  for (int i = 0; i < 2500; ++i) first.push_back(pool.Add(CTextRun(), SharedText("a")));
+  EXPECT_EQ(first[0]->m_strText, "a");
+  pool.Clear();
+  for (int i = 0; i < 2500; ++i) {
+    CTextRun* run = pool.Add(CTextRun(), SharedText("b"));
+    EXPECT_EQ(run, first[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(run->m_strText, "b") << i;
+  }
 }
 
 }  // namespace
