@@ -260,6 +260,25 @@ bool PassAscii(const char* text, int begin, int end, const AsciiLetters& letters
   return true;
 }
 
+// The bytes of a character after its first: no cluster begins and no line
+// breaks there. Stores of their own, as a loop over them compiled to two
+// calls of memset per character.
+void MarkContinuation(Marks marks, int first, int length) {
+  switch (length) {
+    case 4:
+      marks.starts[first + 3] = marks.breaks[first + 3] = 0;
+      [[fallthrough]];
+    case 3:
+      marks.starts[first + 2] = marks.breaks[first + 2] = 0;
+      [[fallthrough]];
+    case 2:
+      marks.starts[first + 1] = marks.breaks[first + 1] = 0;
+      break;
+    default:
+      break;
+  }
+}
+
 // Cluster starts and breaks of text made of ASCII and lone characters whose
 // neighbours Settle settles wherever one side is not ASCII: each character
 // one cluster (but CR LF), as in GraphemeStarts, and the breaks of the rules
@@ -268,10 +287,11 @@ bool PassAscii(const char* text, int begin, int end, const AsciiLetters& letters
 // partly written.
 bool SegmentLoneCharacters(const char* text, int size, const AsciiLetters& letters,
                            std::vector<unsigned char>& starts, std::vector<unsigned char>& breaks) {
-  // Cleared at once: the continuation bytes of characters stay 0.
-  starts.assign(static_cast<size_t>(size), 0);
-  breaks.assign(static_cast<size_t>(size), 0);
+  // Not cleared: every byte is written, the first one's break here.
+  starts.resize(static_cast<size_t>(size));
+  breaks.resize(static_cast<size_t>(size));
   const Marks marks{starts.data(), breaks.data()};
+  if (size > 0) marks.breaks[0] = 0;
   Behind behind;
   for (int i = 0; i < size;) {
     if (Ascii(text, i)) {
@@ -287,6 +307,7 @@ bool SegmentLoneCharacters(const char* text, int size, const AsciiLetters& lette
     const unsigned char line = traits & kClassBits;
     if (!(traits & kLone) || !SettleAt(behind, line, i, marks.breaks)) return false;
     marks.starts[i] = 1;
+    MarkContinuation(marks, i, next.length);
     behind.Pass(line);
     i += next.length;
   }

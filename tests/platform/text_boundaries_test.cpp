@@ -121,7 +121,10 @@ text_boundaries::AsciiLetters Letters() {
 // two ASCII characters and no break inside a cluster.
 void ExpectAsTheIterators(const std::string& text) {
   const int size = static_cast<int>(text.size());
-  std::vector<unsigned char> starts, breaks, iteratorStarts, iteratorBreaks;
+  // Tables of another text, longer, as a caller keeps them: whatever the
+  // pass leaves unwritten shows.
+  std::vector<unsigned char> starts(text.size() + 4, 7), breaks(text.size() + 4, 7);
+  std::vector<unsigned char> iteratorStarts, iteratorBreaks;
   text_boundaries::ClustersAndBreaks(text.data(), size, Letters(), starts, breaks);
   text_boundaries::GraphemeStarts(text.data(), size, iteratorStarts);
   text_boundaries::LineBreaks(text.data(), size, iteratorBreaks);
