@@ -1,7 +1,6 @@
 #include "engine/tokenizer.h"
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,7 +90,7 @@ int Position(size_t at) { return static_cast<int>(at); }
 class RunWriter {
  public:
   RunWriter(SharedText markup, const std::function<void(const CTextRun&)>& take)
-      : m_markup(std::move(markup)), m_take(take) {}
+      : m_markup(std::move(markup)), m_nextAmpersand(m_markup.View().find('&')), m_take(take) {}
 
   // The run of the markup's bytes [first, first + count) unless that is
   // empty; returns whether it was not.
@@ -99,8 +98,9 @@ class RunWriter {
     if (count <= 0) return false;
     const char* text = m_markup.Bytes() + first;
     const size_t length = static_cast<size_t>(count);
-    m_run.m_strText = std::memchr(text, '&', length) ? Decoded(std::string(text, length))
-                                                     : m_markup.Mid(first, count);
+    m_run.m_strText = HasAmpersand(static_cast<size_t>(first), length)
+                          ? Decoded(std::string(text, length))
+                          : m_markup.Mid(first, count);
     Take(style, align, target);
     return true;
   }
@@ -124,6 +124,13 @@ class RunWriter {
   }
 
  private:
+  // Runs come in the markup's order: the '&' found last answers for every
+  // run up to it, so most runs need no search of their own.
+  bool HasAmpersand(size_t first, size_t length) {
+    if (m_nextAmpersand < first) m_nextAmpersand = m_markup.View().find('&', first);
+    return m_nextAmpersand - first < length;
+  }
+
   SharedText Decoded(std::string text) {
     const std::string decoded = DecodeEntities(std::move(text));
     return m_decoded.Append(decoded.data(), decoded.size());
@@ -137,6 +144,7 @@ class RunWriter {
   }
 
   SharedText m_markup;
+  size_t m_nextAmpersand;  // the first '&' of the markup past the runs so far, or npos
   TextBuffer m_decoded;
   SharedText m_break;
   StyleCache m_styles;

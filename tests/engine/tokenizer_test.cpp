@@ -100,6 +100,11 @@ const TokenizeCase kTokenizeCases[] = {
     {"DefaultAlignment", "x<br>y", 2, {{"x", 2}, {kBreak, 2}, {"y", 2}}},
     {"Link", "<a href=u>x<br>y</a>z", 0, {{"x", 0, "u"}, {kBreak, 0, "u"}, {"y", 0, "u"}, {"z"}}},
     {"LinkTargetIsNotDecoded", "<a href=&amp;>x", 0, {{"x", 0, "&amp;"}}},
+    // The '&' that a run looks for may lie in a tag, a later run or none.
+    {"AmpersandsInTagsAndRuns",
+     "a<a href=&amp;>b</a>c&lt;<b>d</b>&gt;e<i>f",
+     0,
+     {{"a"}, {"b", 0, "&amp;"}, {"c<"}, {"d"}, {">e"}, {"f"}}},
     // A '>' inside a quoted value ends the tag; the rest of the value is text.
     {"CloseInsideQuotedHref",
      "<a href=u>1<a href=\"x>y\">z</a>",
