@@ -258,24 +258,39 @@ void Clear(size_t size, Layout& out) {
   out.shaped = false;
 }
 
+size_t Size(int count) { return static_cast<size_t>(std::max(count, 0)); }
+
+bool HasClusters(const char* text, int count) {
+  return IsUtf8CodePage() && utf8::HasNonAscii(text, Size(count));
+}
+
+// Every byte a character from the byte tables, else through the cluster tables.
+void LayOutGenerally(Font& font, const char* text, int count, Glyphs glyphs, Layout& out) {
+  Clear(Size(count), out);
+  if (HasClusters(text, count)) {
+    LayOutClusters(font, text, count, glyphs, out);
+  } else {
+    LayOutBytes(font, text, count, glyphs, out);
+  }
+}
+
 }  // namespace
 
 void LayOut(Font& font, const char* text, int count, Glyphs glyphs, Layout& out) {
-  const size_t size = static_cast<size_t>(std::max(count, 0));
-  Clear(size, out);
-  if (!IsUtf8CodePage() || !utf8::HasNonAscii(text, size)) {
-    LayOutBytes(font, text, count, glyphs, out);
-  } else if (!LayOutCharacters(font, text, count, glyphs, out)) {
-    Clear(size, out);
-    LayOutClusters(font, text, count, glyphs, out);
+  if (HasClusters(text, count)) {
+    Clear(Size(count), out);
+    if (LayOutCharacters(font, text, count, glyphs, out)) return;
   }
+  LayOutGenerally(font, text, count, glyphs, out);
 }
 
 bool Measure(Font& font, const char* text, int count, Layout& scratch, int* advances) {
   if (count <= 0) return true;
   // ASCII text the character path measures as the byte path does.
   if (IsUtf8CodePage() && MeasureCharacters(font, text, count, advances)) return true;
-  LayOut(font, text, count, Glyphs::Skip, scratch);
+  // Where it declines, the character path of LayOut would decline at the
+  // same character: straight to the general layout.
+  LayOutGenerally(font, text, count, Glyphs::Skip, scratch);
   std::copy(scratch.advances.begin(), scratch.advances.end(), advances);
   return !scratch.shaped;
 }
