@@ -35,11 +35,14 @@ void SetResults(benchmark::State& state, std::size_t bytes, int height) {
   state.counters["height"] = height;
 }
 
+// The markup is handed over as a shared buffer, as the control, the widget
+// and tessello-render hand theirs: a layout reads its text in place and
+// copies none of it, so taking the text is no part of a layout's time.
 void OursLayout(benchmark::State& state, const Input* input) {
   SetProcessCodePage(input->codePage);
   CairoSurface surface(1, 1, kDpi);
   CDC dc(&surface);
-  const CString markup(input->doc.ours);
+  const SharedText markup(input->doc.ours);
   const CTextStyle& style = BaseStyle();
   int height = 0;
   for (auto _ : state) {
@@ -57,7 +60,7 @@ void OursEllipsized(benchmark::State& state, const Input* input) {
   SetProcessCodePage(input->codePage);
   CairoSurface surface(1, 1, kDpi);
   CDC dc(&surface);
-  const CString markup(input->doc.ours);
+  const SharedText markup(input->doc.ours);
   const LayoutOptions threeLines{Wrapping::kWrap, 3, Ellipsize::kEnd};
   int height = 0;
   for (auto _ : state) {
@@ -84,7 +87,7 @@ void RunsInTile(const CObArray& runs, const RECT& tile, CObArray& subset) {
 // Lays out and paints the whole document in tiles through one context on
 // the tile image: per tile the context is translated so that the tile's
 // rows land on the image, and only the runs reaching into it are drawn.
-int LayOutAndPaint(cairo_t* cr, CairoSurface& surface, CDC& dc, const CString& markup,
+int LayOutAndPaint(cairo_t* cr, CairoSurface& surface, CDC& dc, const SharedText& markup,
                    CMarkupPainter& painter, CObArray& subset) {
   const int height = painter.Layout(&dc, markup, BaseStyle(), kColumnRect, 0);
   surface.Rebind(cr, kColumn, height);
@@ -100,7 +103,7 @@ int LayOutAndPaint(cairo_t* cr, CairoSurface& surface, CDC& dc, const CString& m
   return height;
 }
 
-void DumpOurs(const Input& input, const CString& markup) {
+void DumpOurs(const Input& input, const SharedText& markup) {
   const std::string path = DumpPath("ours", input);
   if (path.empty()) return;
   cairo_surface_t* image = NewDumpImage();
@@ -119,7 +122,7 @@ void DumpOurs(const Input& input, const CString& markup) {
 void OursPaint(benchmark::State& state, const Input* input) {
   SetProcessCodePage(input->codePage);
   cairo_t* cr = cairo_create(TileImage());
-  const CString markup(input->doc.ours);
+  const SharedText markup(input->doc.ours);
   int height = 0;
   {
     CairoSurface surface(cr, kColumn, kTileHeight, kDpi);
@@ -141,7 +144,7 @@ void OursPaint(benchmark::State& state, const Input* input) {
 // "warm" keeps one surface, as a window that repaints keeps its realised
 // fonts; "cold" builds the surface and matches its fonts every time.
 void SampleWarm(benchmark::State& state) {
-  const CString markup(SampleMarkup());
+  const SharedText markup(SampleMarkup());
   const CTextStyle& style = BaseStyle();
   const RECT box{0, 0, kColumn, 200};
   CairoSurface surface(kColumn, 200, kDpi);
@@ -157,7 +160,7 @@ void SampleWarm(benchmark::State& state) {
 }
 
 void SampleCold(benchmark::State& state) {
-  const CString markup(SampleMarkup());
+  const SharedText markup(SampleMarkup());
   const CTextStyle& style = BaseStyle();
   const RECT box{0, 0, kColumn, 200};
   for (auto _ : state) {
@@ -199,7 +202,7 @@ struct Viewport {
     cairo_translate(cr, 0, -top);
     view = RECT{0, top, kColumn, top + kHeight};
   }
-  const CString markup;
+  const SharedText markup;
   // Declared before the surface that borrows them, so destroyed after it.
   std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> image;
   std::unique_ptr<cairo_t, void (*)(cairo_t*)> context;

@@ -121,7 +121,7 @@ void WholeProcess(benchmark::State& state, Job job, const Input* input) {
 
 // The tool's layout in a running process: its base style in its text area,
 // measured on a 1 x 1 surface, as it measures before it draws.
-void LayOutAsTheTool(CMarkupPainter& painter, const CString& markup, int pictureHeight) {
+void LayOutAsTheTool(CMarkupPainter& painter, const SharedText& markup, int pictureHeight) {
   CairoSurface measure(1, 1, kDpi);
   CDC dc(&measure);
   const RECT area{kRenderMargin, kRenderMargin, kRenderWidth - kRenderMargin,
@@ -133,7 +133,7 @@ void LayOutAsTheTool(CMarkupPainter& painter, const CString& markup, int picture
 // background, text and PNG encoding into memory.
 void InProcess(benchmark::State& state, Job job, const Input* input) {
   SetProcessCodePage(CP_WINDOWS_1252);
-  const CString markup(input->doc.ours);
+  const SharedText markup(input->doc.ours);
   std::vector<unsigned char> png;
   const CairoSurface::ByteSink sink = [&png](const unsigned char* data, size_t size) {
     png.insert(png.end(), data, data + size);
