@@ -1,5 +1,6 @@
 #include "engine/text_run.h"
 
+#include <algorithm>
 #include <utility>
 
 CTextStyle& SharedStyle::Edit() {
@@ -38,14 +39,61 @@ void ClearObArray(CObArray& array) {
   array.SetSize(0, -1);
 }
 
+namespace {
+
+using Block = std::vector<CTextRun>;
+
+// Set as the thread's store of spare blocks goes; plain, so that it can be
+// read until the thread ends, also by pools that die after the store.
+thread_local bool t_sparesGone = false;
+
+struct SpareStore {
+  std::vector<Block> blocks;  // empty, each with its room; the last given first
+  ~SpareStore() { t_sparesGone = true; }
+};
+
+// Null once the thread's store is gone: the pools of objects that outlive it
+// (statics, thread-locals made before it) free their blocks themselves.
+std::vector<Block>* Spares() {
+  if (t_sparesGone) return nullptr;
+  thread_local SpareStore store;
+  return &store.blocks;
+}
+
+// A spare block when there is one: its pages are in memory already, where a
+// new block's are faulted in afresh once the allocator has given a dead
+// painter's back to the system.
+Block SpareOrNewBlock(size_t room) {
+  std::vector<Block>* spares = Spares();
+  if (spares && !spares->empty()) {
+    Block block = std::move(spares->back());
+    spares->pop_back();
+    return block;
+  }
+  Block block;
+  block.reserve(room);
+  return block;
+}
+
+}  // namespace
+
+// The store keeps the blocks of the last pool to die, so that a program
+// that shows one document after another, or makes a painter per width, lays
+// each out in the memory of the one before; after a huge document the next
+// smaller one lets the rest go, and kMostSpare bounds it. Swapped in, not
+// appended: a destructor must not allocate.
+RunPool::~RunPool() {
+  std::vector<Block>* spares = m_blocks.empty() ? nullptr : Spares();
+  if (!spares) return;
+  m_blocks.resize(std::min(kMostSpare, m_blocks.size()));
+  for (Block& block : m_blocks) block.clear();  // keeps its room
+  spares->swap(m_blocks);                       // the older spares go with this pool
+}
+
 CTextRun* RunPool::Add(const CTextRun& run, SharedText text) {
   if (m_used == 0 || m_blocks[m_used - 1].size() == kBlock) {
-    if (m_used == m_blocks.size()) {
-      // Made whole before the pool takes it: a block without its room would move its runs.
-      std::vector<CTextRun> block;
-      block.reserve(kBlock);
-      m_blocks.push_back(std::move(block));
-    }
+    // Made whole before the pool takes it: a block without its room would move its runs.
+    if (m_used == m_blocks.size()) m_blocks.push_back(SpareOrNewBlock(kBlock));
     ++m_used;
   }
   return &m_blocks[m_used - 1].emplace_back(run, std::move(text));
@@ -53,8 +101,13 @@ CTextRun* RunPool::Add(const CTextRun& run, SharedText text) {
 
 void RunPool::Clear() {
   m_blocks.resize(m_used);
-  for (std::vector<CTextRun>& block : m_blocks) block.clear();  // keeps its room
+  for (Block& block : m_blocks) block.clear();  // keeps its room
   m_used = 0;
+}
+
+size_t RunPool::SpareBlocks() {
+  const std::vector<Block>* spares = Spares();
+  return spares ? spares->size() : 0;
 }
 
 CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText text) {

@@ -64,8 +64,15 @@ void ClearObArray(CObArray& array);
 
 // Runs kept side by side in blocks instead of one heap object each; arrays
 // that list them only borrow them. A run stays where it is until Clear.
+// A pool that dies leaves its blocks, emptied, to the pools that this thread
+// makes next (see ~RunPool).
 class RunPool {
  public:
+  RunPool() = default;
+  RunPool(const RunPool&) = delete;
+  RunPool& operator=(const RunPool&) = delete;
+  ~RunPool();
+
   CTextRun* Add(const CTextRun& run, SharedText text);
   // Destroys the runs but keeps the blocks that held them for the runs that
   // come next: a painter lays out again on every resize, and memory it keeps
@@ -73,11 +80,16 @@ class RunPool {
   // that the runs since the last Clear did not need go.
   void Clear();
 
- private:
   // Each block has room for kBlock runs from the start and never grows
   // past it, so that its runs never move; large blocks cost one allocation
   // for many runs and almost nothing beside them.
   static constexpr size_t kBlock = 1024;
+  // The most blocks that dead pools leave to this thread's next pools.
+  static constexpr size_t kMostSpare = 512;  // 32 MB of runs
+  // The blocks that this thread's next pools take before any new one.
+  static size_t SpareBlocks();
+
+ private:
   std::vector<std::vector<CTextRun>> m_blocks;
   size_t m_used = 0;  // blocks from the first that hold runs; the rest are empty
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -99,6 +101,108 @@ TEST(RunPool, ClearReusesTheBlocksInPlace) {
     EXPECT_EQ(run, first[static_cast<size_t>(i)]) << i;
     EXPECT_EQ(run->m_strText, "b") << i;
   }
+}
+
+// Each store of spare blocks belongs to a thread: a new thread starts with
+// none, whatever earlier tests on the test's own thread left.
+template <class Body>
+void OnNewThread(Body body) {
+  std::thread thread(body);
+  thread.join();
+}
+
+// Adds runs enough to fill `blocks` blocks.
+std::vector<CTextRun*> Fill(RunPool& pool, size_t blocks, const CTextRun& model, const char* text) {
+  std::vector<CTextRun*> runs;
+  for (size_t i = 0; i < blocks * RunPool::kBlock; ++i)
+    runs.push_back(pool.Add(model, SharedText(text)));
+  return runs;
+}
+
+// A pool that dies leaves its blocks to the next pool on the thread, which
+// writes whole new runs into them: nothing of the dead pool's runs is left.
+TEST(RunPool, ANewPoolWritesItsRunsWhereADeadPoolsWere) {
+  OnNewThread([] {
+    std::set<CTextRun*> dead;
+    {
+      RunPool pool;
+      CTextRun link;
+      link.m_strHref = "example.com";
+      link.m_style.Edit().m_bBold = 1;
+      link.m_rect = RECT{1, 2, 3, 4};
+      link.m_nLine = 7;
+      link.m_bHover = 1;
+      const std::vector<CTextRun*> runs = Fill(pool, 3, link, "old");
+      dead.insert(runs.begin(), runs.end());
+    }
+    EXPECT_EQ(RunPool::SpareBlocks(), 3u);
+    RunPool pool;
+    const CTextRun plain;
+    const std::vector<CTextRun*> runs = Fill(pool, 3, plain, "new");
+    EXPECT_EQ(RunPool::SpareBlocks(), 0u);
+    for (CTextRun* run : runs) {
+      EXPECT_EQ(dead.count(run), 1u);
+      EXPECT_EQ(run->m_strText, "new");
+      EXPECT_TRUE(run->m_strHref.IsEmpty());
+      EXPECT_TRUE(run->m_style.SameAs(plain.m_style));
+      EXPECT_EQ(run->m_rect, (RECT{0, 0, 0, 0}));
+      EXPECT_EQ(run->m_nLine, 0);
+      EXPECT_EQ(run->m_bHover, 0);
+    }
+  });
+}
+
+// The store keeps what the last pool to die held and never more than the
+// bound, so that one huge layout's memory goes with the next smaller one;
+// a pool that never held a run leaves the store as it is.
+TEST(RunPool, TheSpareBlocksFollowTheLastPoolToDieUpToTheBound) {
+  struct Case {
+    size_t before;  // blocks of a pool that dies first
+    size_t after;   // then of a pool that takes from the store and dies
+    size_t spare;   // left in the store
+  } cases[] = {
+      {4, 4, 4},
+      {6, 2, 2},
+      {2, 6, 6},
+      {3, 0, 3},
+      {0, 0, 0},
+      {RunPool::kMostSpare + 2, 1, 1},
+      {1, RunPool::kMostSpare + 2, RunPool::kMostSpare},
+  };
+  for (const Case& c : cases) {
+    OnNewThread([&c] {
+      {
+        RunPool pool;
+        Fill(pool, c.before, CTextRun(), "");
+      }
+      EXPECT_EQ(RunPool::SpareBlocks(), std::min(c.before, RunPool::kMostSpare));
+      {
+        RunPool pool;
+        Fill(pool, c.after, CTextRun(), "");
+      }
+      EXPECT_EQ(RunPool::SpareBlocks(), c.spare) << c.before << " then " << c.after;
+    });
+  }
+}
+
+// Blocks a pool leaves on one thread are no other thread's to take.
+TEST(RunPool, ThreadsKeepSpareBlocksApart) {
+  OnNewThread([] {
+    std::set<CTextRun*> mine;
+    {
+      RunPool pool;
+      const std::vector<CTextRun*> runs = Fill(pool, 2, CTextRun(), "");
+      mine.insert(runs.begin(), runs.end());
+    }
+    OnNewThread([&mine] {
+      EXPECT_EQ(RunPool::SpareBlocks(), 0u);
+      RunPool pool;
+      for (CTextRun* run : Fill(pool, 4, CTextRun(), "")) EXPECT_EQ(mine.count(run), 0u);
+    });  // its blocks go with it
+    EXPECT_EQ(RunPool::SpareBlocks(), 2u);
+    RunPool pool;
+    for (CTextRun* run : Fill(pool, 2, CTextRun(), "")) EXPECT_EQ(mine.count(run), 1u);
+  });
 }
 
 }  // namespace
