@@ -1,5 +1,7 @@
 #include "engine/line_breaks.h"
 
+#include <algorithm>
+
 #include "platform/core/code_page.h"
 #include "platform/core/utf8.h"
 #include "platform/text/text_boundaries.h"
@@ -20,12 +22,28 @@ text_boundaries::AsciiLetters WordLetters() {
   return letters;
 }
 
+const text_boundaries::AsciiLetters& Letters() {
+  static const text_boundaries::AsciiLetters letters = WordLetters();
+  return letters;
+}
+
 }  // namespace
 
 void Segment(const char* text, int size, Segmentation& out) {
-  static const text_boundaries::AsciiLetters letters = WordLetters();
-  text_boundaries::ClustersAndBreaks(text, size, letters, out.clusterStart, out.breakBefore);
+  text_boundaries::ClustersAndBreaks(text, size, Letters(), out.clusterStart, out.breakBefore);
   if (size > 0) out.breakBefore[0] = 1;
+}
+
+bool MeasureAndSegment(HDC dc, const char* text, int size, int* advances, Segmentation& out) {
+  BOOL additive = FALSE;
+  if (!::GetClusterAdvancesAndBreaks(dc, text, size, Letters(), advances, out.clusterStart,
+                                     out.breakBefore, &additive)) {
+    std::fill_n(advances, size, 0);
+    Segment(text, size, out);
+    return false;
+  }
+  if (size > 0) out.breakBefore[0] = 1;
+  return additive != FALSE;
 }
 
 }  // namespace line_breaks

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "platform/draw/gdi.h"
+
 namespace line_breaks {
 
 // A letter for word wrapping: 'A' to 'Z' and 'a' to 'z'.
@@ -28,5 +30,11 @@ struct Segmentation {
 // stretch: a break is allowed in front of its first byte, and only ever in
 // front of a character.
 void Segment(const char* text, int size, Segmentation& out);
+
+// Segment, and the advances of the text's clusters in the context's font
+// (see GetClusterAdvances; all 0 where the context measures nothing), in
+// one call that the context may answer in one walk over the characters.
+// Returns whether every part's extent is the sum of its advances.
+bool MeasureAndSegment(HDC dc, const char* text, int size, int* advances, Segmentation& out);
 
 }  // namespace line_breaks

@@ -455,14 +455,9 @@ void LayoutStretch(CDC* dc, const CTextRun& run, const char* text, int begin, in
   fonts.Select();  // clusters are measured in the context
   const int size = end - begin;
   tables.advances.resize(static_cast<size_t>(size));  // every entry is written
-  BOOL additive = FALSE;
-  if (!::GetClusterAdvances(dc->m_hAttribDC, text + begin, size, tables.advances.data(),
-                            &additive)) {
-    std::fill(tables.advances.begin(), tables.advances.end(), 0);
-  }
-  line_breaks::Segment(text + begin, size, tables.segmentation);
-  LayoutSegment(dc, run,
-                ClusterText(text, begin, tables.advances, additive != FALSE, tables.segmentation),
+  const bool additive = line_breaks::MeasureAndSegment(dc->m_hAttribDC, text + begin, size,
+                                                       tables.advances.data(), tables.segmentation);
+  LayoutSegment(dc, run, ClusterText(text, begin, tables.advances, additive, tables.segmentation),
                 begin, end, rect, metrics, line, placed, links);
 }
 

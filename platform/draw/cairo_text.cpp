@@ -10,6 +10,7 @@
 
 #include "platform/core/code_page.h"
 #include "platform/core/utf8.h"
+#include "platform/text/lone_segments.h"
 #include "platform/text/text_boundaries.h"
 
 namespace cairo_text {
@@ -197,23 +198,56 @@ bool LayOutCharacters(Font& font, const char* text, int count, Glyphs glyphs, La
 
 // The advances of LayOutCharacters measuring, written straight into the
 // caller's per-byte table (0 at a character's other bytes): no layout to
-// clear and copy. False at the first character it would decline, with
-// `advances` to be written anew.
+// clear and copy. Each part declines what LayOutCharacters would, leaving
+// `advances` to be written anew. Also the visitor of the lone segmentation
+// pass, which then measures as it segments.
+class CharacterMeasures {
+ public:
+  CharacterMeasures(Font& font, const char* text, int* advances)
+      : m_font(font), m_text(text), m_advances(advances) {}
+
+  // The ASCII stretch text[begin..end): false at CR LF.
+  bool Ascii(int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+      const unsigned char byte = static_cast<unsigned char>(m_text[i]);
+      if (byte == '\r' && i + 1 < end && m_text[i + 1] == '\n') return false;
+      m_advances[i] = m_font.advance[byte];
+    }
+    return true;
+  }
+
+  // The character decoded at `at`: its traits for segmentation (lone, as a
+  // character placed by itself is), 0 when it is ill-formed or not placed
+  // by itself.
+  unsigned char Character(int at, const utf8::Decoded& next) {
+    if (!next.valid) return 0;
+    const cairo_fonts::CharMeasure& measure = cairo_fonts::MeasureOf(m_font, next.code);
+    if (!measure.alone) return 0;
+    m_advances[at] = measure.advance;
+    for (int k = at + 1; k < at + next.length; ++k) m_advances[k] = 0;
+    return text_boundaries::lone::TraitsOf(next.code);
+  }
+
+ private:
+  Font& m_font;
+  const char* m_text;
+  int* m_advances;
+};
+
+// True when every character is measured.
 bool MeasureCharacters(Font& font, const char* text, int count, int* advances) {
+  CharacterMeasures measures(font, text, advances);
   for (int i = 0; i < count;) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (utf8::IsAscii(byte)) {
-      if (byte == '\r' && i + 1 < count && text[i + 1] == '\n') return false;
-      advances[i++] = font.advance[byte];
+    if (utf8::IsAscii(static_cast<unsigned char>(text[i]))) {
+      int end = i + 1;
+      while (end < count && utf8::IsAscii(static_cast<unsigned char>(text[end]))) ++end;
+      if (!measures.Ascii(i, end)) return false;
+      i = end;
       continue;
     }
     const utf8::Decoded next =
         utf8::Decode(text, static_cast<size_t>(count), static_cast<size_t>(i));
-    if (!next.valid) return false;
-    const cairo_fonts::CharMeasure& measure = cairo_fonts::MeasureOf(font, next.code);
-    if (!measure.alone) return false;
-    advances[i] = measure.advance;
-    for (int k = i + 1; k < i + next.length; ++k) advances[k] = 0;
+    if (!measures.Character(i, next)) return false;
     i += next.length;
   }
   return true;
@@ -293,6 +327,17 @@ bool Measure(Font& font, const char* text, int count, Layout& scratch, int* adva
   LayOutGenerally(font, text, count, Glyphs::Skip, scratch);
   std::copy(scratch.advances.begin(), scratch.advances.end(), advances);
   return !scratch.shaped;
+}
+
+bool MeasureAndSegment(Font& font, const char* text, int count,
+                       const text_boundaries::AsciiLetters& letters, Layout& scratch, int* advances,
+                       std::vector<unsigned char>& starts, std::vector<unsigned char>& breaks) {
+  if (IsUtf8CodePage()) {
+    CharacterMeasures measures(font, text, advances);
+    if (text_boundaries::lone::Segment(text, count, letters, starts, breaks, measures)) return true;
+  }
+  text_boundaries::ClustersAndBreaks(text, count, letters, starts, breaks);
+  return Measure(font, text, count, scratch, advances);
 }
 
 }  // namespace cairo_text

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/draw/cairo_fonts.h"
+#include "platform/text/text_boundaries.h"
 
 namespace cairo_text {
 
@@ -45,5 +46,12 @@ void LayOut(cairo_fonts::Font& font, const char* text, int count, Glyphs glyphs,
 // advances[0..count); `scratch` holds a layout where one is needed. True
 // when they add up to the text's width (the layout's `shaped` is false).
 bool Measure(cairo_fonts::Font& font, const char* text, int count, Layout& scratch, int* advances);
+
+// Measure, and the clusters and breaks of text_boundaries::ClustersAndBreaks
+// in UTF-8: text of characters placed by itself and settled without ICU's
+// iterators is measured and segmented in one walk over its characters.
+bool MeasureAndSegment(cairo_fonts::Font& font, const char* text, int count,
+                       const text_boundaries::AsciiLetters& letters, Layout& scratch, int* advances,
+                       std::vector<unsigned char>& starts, std::vector<unsigned char>& breaks);
 
 }  // namespace cairo_text

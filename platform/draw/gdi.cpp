@@ -46,9 +46,27 @@ BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths) {
   return TRUE;
 }
 
+namespace {
+
+bool CanMeasure(HDC dc, LPCSTR text, int count, const int* advances) {
+  return dc && advances && count >= 0 && (text || count == 0);
+}
+
+}  // namespace
+
 BOOL GetClusterAdvances(HDC dc, LPCSTR text, int count, int* advances, BOOL* additive) {
-  if (!dc || !advances || count < 0 || (!text && count > 0)) return FALSE;
+  if (!CanMeasure(dc, text, count, advances)) return FALSE;
   const bool sums = dc->ClusterAdvances(text, count, advances);
+  if (additive) *additive = sums;
+  return TRUE;
+}
+
+BOOL GetClusterAdvancesAndBreaks(HDC dc, LPCSTR text, int count,
+                                 const text_boundaries::AsciiLetters& letters, int* advances,
+                                 std::vector<unsigned char>& starts,
+                                 std::vector<unsigned char>& breaks, BOOL* additive) {
+  if (!CanMeasure(dc, text, count, advances)) return FALSE;
+  const bool sums = dc->ClusterAdvancesAndBreaks(text, count, letters, advances, starts, breaks);
   if (additive) *additive = sums;
   return TRUE;
 }

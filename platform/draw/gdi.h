@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/wintypes.h"
 #include "platform/draw/gdi_objects.h"
 #include "platform/draw/gdi_values.h"
+#include "platform/text/text_boundaries.h"
 
 class Surface;
 using HDC = Surface*;
@@ -22,6 +24,12 @@ BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths);
 // cluster's at its first byte, 0 at the others (see Surface::ClusterAdvances).
 // With `additive`, also whether every part's extent is the sum of its entries.
 BOOL GetClusterAdvances(HDC dc, LPCSTR text, int count, int* advances, BOOL* additive = nullptr);
+// GetClusterAdvances, and the clusters and line breaks of the UTF-8 text
+// (see Surface::ClusterAdvancesAndBreaks).
+BOOL GetClusterAdvancesAndBreaks(HDC dc, LPCSTR text, int count,
+                                 const text_boundaries::AsciiLetters& letters, int* advances,
+                                 std::vector<unsigned char>& starts,
+                                 std::vector<unsigned char>& breaks, BOOL* additive);
 int GetDeviceCaps(HDC dc, int index);
 // The device's Surface::Serial, unique in the process; 0 for a null handle.
 std::uint64_t GetDeviceSerial(HDC dc);

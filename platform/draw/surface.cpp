@@ -56,6 +56,15 @@ bool Surface::ClusterAdvances(const char* text, int count, int* advances) {
   return true;
 }
 
+bool Surface::ClusterAdvancesAndBreaks(const char* text, int count,
+                                       const text_boundaries::AsciiLetters& letters, int* advances,
+                                       std::vector<unsigned char>& starts,
+                                       std::vector<unsigned char>& breaks) {
+  const bool additive = ClusterAdvances(text, count, advances);
+  text_boundaries::ClustersAndBreaks(text, count, letters, starts, breaks);
+  return additive;
+}
+
 void Surface::DrawPixels(int, int, int, int, const std::uint32_t*) {}
 
 COLORREF Surface::SetTextColor(COLORREF colour) {

@@ -10,6 +10,7 @@
 #include "platform/core/wintypes.h"
 #include "platform/draw/gdi_objects.h"
 #include "platform/draw/gdi_values.h"
+#include "platform/text/text_boundaries.h"
 
 class Surface {
  public:
@@ -61,6 +62,13 @@ class Surface {
   // part of it (from one cluster boundary to another) is the sum of its
   // entries. The default measures each cluster alone.
   virtual bool ClusterAdvances(const char* text, int count, int* advances);
+  // ClusterAdvances, and the clusters and line breaks of the UTF-8 text as
+  // text_boundaries::ClustersAndBreaks gives them, in one call: a backend
+  // may find all three in one walk over the characters.
+  virtual bool ClusterAdvancesAndBreaks(const char* text, int count,
+                                        const text_boundaries::AsciiLetters& letters, int* advances,
+                                        std::vector<unsigned char>& starts,
+                                        std::vector<unsigned char>& breaks);
   // One line from the rectangle's top-left corner, clipped to the rectangle
   // unless DT_NOCLIP; '&' marks a mnemonic unless DT_NOPREFIX.
   virtual void DrawText(const char* text, int count, const RECT& rect, UINT format) = 0;

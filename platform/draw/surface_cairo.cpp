@@ -90,6 +90,17 @@ bool CairoSurface::ClusterAdvances(const char* text, int count, int* advances) {
   return cairo_text::Measure(font, text, count, Scratch(), advances);
 }
 
+bool CairoSurface::ClusterAdvancesAndBreaks(const char* text, int count,
+                                            const text_boundaries::AsciiLetters& letters,
+                                            int* advances, std::vector<unsigned char>& starts,
+                                            std::vector<unsigned char>& breaks) {
+  if (!NeedsClusters(text, count)) {
+    return Surface::ClusterAdvancesAndBreaks(text, count, letters, advances, starts, breaks);
+  }
+  return cairo_text::MeasureAndSegment(Current(), text, count, letters, Scratch(), advances, starts,
+                                       breaks);
+}
+
 TEXTMETRICA CairoSurface::TextMetrics() {
   const Font& font = Current();
   TEXTMETRICA metrics;

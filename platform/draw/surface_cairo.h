@@ -109,6 +109,10 @@ class CairoSurface : public Surface {
   // (its neighbours needing shaping, up to a blank or other character);
   // everything else keeps Surface's promises.
   bool ClusterAdvances(const char* text, int count, int* advances) override;
+  bool ClusterAdvancesAndBreaks(const char* text, int count,
+                                const text_boundaries::AsciiLetters& letters, int* advances,
+                                std::vector<unsigned char>& starts,
+                                std::vector<unsigned char>& breaks) override;
   void DrawText(const char* text, int count, const RECT& rect, UINT format) override;
   void FillSolidRect(const RECT& rect, COLORREF colour) override;
   void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels) override;

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/utf8.h"
+#include "platform/draw/gdi.h"
 #include "platform/draw/surface_cairo.h"
 #include "platform/text/text_boundaries.h"
 #include "tests/platform/cairo_ink.h"
@@ -429,6 +431,81 @@ TEST(CairoTextFallback, ClusterAdvancesSayWhenPartsAddUp) {
         EXPECT_EQ(surface.TextExtent(text.data() + begin, end - begin).cx, sum)
             << text << " [" << begin << ", " << end << ")";
       }
+    }
+  }
+}
+
+namespace {
+
+bool IsLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+
+text_boundaries::AsciiLetters Letters() {
+  text_boundaries::AsciiLetters letters{};
+  for (int ch = 0; ch < 128; ++ch)
+    letters[static_cast<size_t>(ch)] = IsLetter(static_cast<char>(ch));
+  return letters;
+}
+
+}  // namespace
+
+// Measuring and segmenting at once gives the layout's advances (and whether
+// it shaped), the iterators' clusters, and their breaks but the letters'
+// rule between ASCII characters: on text the one walk takes whole, and on
+// text it gives up on part way, for its measuring (a mark, Arabic, a ZWJ
+// sequence, CR LF, ill-formed UTF-8) or its segmenting (a no-break space,
+// opening marks before blanks), late in a long text too. The tables are a
+// longer text's, filled with other values.
+TEST(CairoTextFallback, MeasuringAndSegmentingAtOnceAsApart) {
+  CodePageScope scope(CP_UTF8);
+  const std::string fast =
+      "caf\xC3\xA9 \xD0\x96\xD0\xB8\xD0\xB7 \xCE\xB1\xCE\xB2 "
+      "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x8C\xE5\xAD\x97 ok";
+  const std::string texts[] = {
+      "",
+      "plain ASCII, 0123",
+      fast,
+      "\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBD x\xC2\x85 ok",  // emoji, a box, a control
+      "\xD0\xB0 e\xCC\x81t\xC3\xA9",
+      "ok \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD0\xB0",
+      "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB \xD0\xB0",
+      "\xD0\xB0\r\n\xD0\xB1 a\rb",
+      "\xD0\xB0 \xC3 bad \xE4\xB8 \xFF\xD0\xB1",
+      "a\xC2\xA0"
+      "b \xD0\xB0",
+      "( \xD0\xB0 \" \xE4\xB8\xAD",
+      fast + fast + "\xCC\x81",
+      fast + fast + "\xC2\xA0\xD0\xB0",
+  };
+  for (const char* face : {"Arial", "DejaVu Sans"}) {
+    ScopedFont font(face, -20);
+    CairoSurface surface(10, 10);
+    surface.SelectFont(font);
+    LayoutProbe probe(face, -20);
+    for (const std::string& text : texts) {
+      const int size = static_cast<int>(text.size());
+      std::vector<int> advances(text.size() + 1, -7);  // one past the end stays
+      std::vector<unsigned char> starts(text.size() + 4, 7), breaks(text.size() + 4, 7);
+      BOOL additive = -1;
+      ASSERT_TRUE(GetClusterAdvancesAndBreaks(&surface, text.data(), size, Letters(),
+                                              advances.data(), starts, breaks, &additive));
+      const cairo_text::Layout& laidOut = probe.Of(text, cairo_text::Glyphs::Skip);
+      EXPECT_EQ(advances.back(), -7) << face << " " << text;
+      advances.pop_back();
+      EXPECT_EQ(advances, laidOut.advances) << face << " " << text;
+      EXPECT_EQ(additive != FALSE, !laidOut.shaped) << face << " " << text;
+
+      std::vector<unsigned char> clusters, lineBreaks;
+      text_boundaries::GraphemeStarts(text.data(), size, clusters);
+      text_boundaries::LineBreaks(text.data(), size, lineBreaks);
+      for (int i = 1; i < size; ++i) {
+        const auto byteAt = [&text](int k) { return static_cast<unsigned char>(text[k]); };
+        if (utf8::IsAscii(byteAt(i - 1)) && utf8::IsAscii(byteAt(i))) {
+          lineBreaks[i] = !(IsLetter(text[i - 1]) && IsLetter(text[i]));
+        }
+        lineBreaks[i] &= clusters[i];
+      }
+      EXPECT_EQ(starts, clusters) << face << " " << text;
+      EXPECT_EQ(breaks, lineBreaks) << face << " " << text;
     }
   }
 }

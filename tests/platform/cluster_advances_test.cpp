@@ -118,4 +118,41 @@ TEST(ClusterAdvances, RefusesWhatNoSurfaceCanMeasure) {
   EXPECT_FALSE(GetClusterAdvances(&surface, "a", 1, nullptr));
 }
 
+// A surface that measures only the clusters (the fixed one) answers the
+// call for advances and breaks with its advances and the segmentation of
+// text_boundaries; it refuses what GetClusterAdvances refuses.
+TEST(ClusterAdvances, WithBreaksTheDefaultMeasuresAndSegments) {
+  text_boundaries::AsciiLetters letters{};
+  for (char ch = 'a'; ch <= 'z'; ++ch) letters[static_cast<size_t>(ch)] = true;
+  CodePageScope scope(CP_UTF8);
+  FixedSurface surface;
+  HFONT font = CreateFontIndirect(Font(-16));
+  surface.SelectFont(font);
+  for (const std::string& text : {kMixed, std::string("ab c\xD0\x96 d")}) {
+    const int size = static_cast<int>(text.size());
+    std::vector<int> advances(text.size() + 1, -1);
+    std::vector<unsigned char> starts(3, 7), breaks(3, 7), expectedStarts, expectedBreaks;
+    BOOL additive = FALSE;
+    ASSERT_TRUE(GetClusterAdvancesAndBreaks(&surface, text.data(), size, letters, advances.data(),
+                                            starts, breaks, &additive));
+    EXPECT_TRUE(additive);
+    advances.pop_back();
+    EXPECT_EQ(advances, Advances(surface, text));
+    text_boundaries::ClustersAndBreaks(text.data(), size, letters, expectedStarts, expectedBreaks);
+    EXPECT_EQ(starts, expectedStarts);
+    EXPECT_EQ(breaks, expectedBreaks);
+  }
+  int advance = 0;
+  std::vector<unsigned char> starts, breaks;
+  EXPECT_FALSE(
+      GetClusterAdvancesAndBreaks(nullptr, "a", 1, letters, &advance, starts, breaks, nullptr));
+  EXPECT_FALSE(
+      GetClusterAdvancesAndBreaks(&surface, "a", -1, letters, &advance, starts, breaks, nullptr));
+  EXPECT_FALSE(GetClusterAdvancesAndBreaks(&surface, nullptr, 1, letters, &advance, starts, breaks,
+                                           nullptr));
+  EXPECT_FALSE(
+      GetClusterAdvancesAndBreaks(&surface, "a", 1, letters, nullptr, starts, breaks, nullptr));
+  DeleteObject(font);
+}
+
 }  // namespace
