@@ -21,11 +21,6 @@ SharedText::SharedText(const CString& text) : SharedText(Owned(text.str())) {}
 
 SharedText::SharedText(std::string text) : SharedText(Owned(std::move(text))) {}
 
-SharedText::SharedText(Shared<std::string> buffer, int first, int count)
-    : m_buffer(count > 0 ? std::move(buffer) : Shared<std::string>()),
-      m_first(count > 0 ? first : 0),
-      m_length(std::max(count, 0)) {}
-
 char SharedText::GetAt(int index) const {
   return index >= 0 && index < m_length ? Bytes()[index] : '\0';
 }
@@ -35,12 +30,6 @@ int SharedText::Find(const char* sub, int start) const {
   if (!sub || start > m_length) return -1;
   const size_t found = View().find(sub, static_cast<size_t>(start));
   return found == std::string_view::npos ? -1 : static_cast<int>(found);
-}
-
-SharedText SharedText::Mid(int first, int count) const {
-  first = std::clamp(first, 0, m_length);
-  count = std::clamp(count, 0, m_length - first);
-  return SharedText(m_buffer, m_first + first, count);
 }
 
 bool operator==(const SharedText& a, const SharedText& b) { return a.View() == b.View(); }

@@ -7,6 +7,7 @@
 // values belong to one thread at a time. Depends on the platform core only.
 #pragma once
 
+#include <algorithm>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -64,8 +65,12 @@ class SharedText {
   SharedText(const char* text);     // NOLINT: implicit like CString; null gives empty
   SharedText(const CString& text);  // NOLINT
   SharedText(std::string text);     // NOLINT: taken over, not copied, when moved in
-  // count bytes of buffer from first, which the buffer holds.
-  SharedText(Shared<std::string> buffer, int first, int count);
+  // count bytes of buffer from first, which the buffer holds. Inline, as
+  // are the slices: layout cuts one for each piece it places.
+  SharedText(Shared<std::string> buffer, int first, int count)
+      : m_buffer(count > 0 ? std::move(buffer) : Shared<std::string>()),
+        m_first(count > 0 ? first : 0),
+        m_length(std::max(count, 0)) {}
 
   int GetLength() const { return m_length; }
   bool IsEmpty() const { return m_length == 0; }
@@ -82,7 +87,11 @@ class SharedText {
   int Find(const char* sub, int start = 0) const;
   SharedText Left(int count) const { return Mid(0, count); }
   SharedText Mid(int first) const { return Mid(first, m_length); }
-  SharedText Mid(int first, int count) const;
+  SharedText Mid(int first, int count) const {
+    first = std::clamp(first, 0, m_length);
+    count = std::clamp(count, 0, m_length - first);
+    return SharedText(m_buffer, m_first + first, count);
+  }
 
   friend bool operator==(const SharedText& a, const SharedText& b);
   friend bool operator==(const SharedText& a, const char* b);

@@ -13,23 +13,6 @@ const CTextStyle& SharedStyle::Default() {
   return style;
 }
 
-CTextRun::CTextRun() : m_rect{0, 0, 0, 0}, m_nLine(0), m_nAscent(0), m_nAlign(0), m_bHover(0) {}
-
-CTextRun::CTextRun(const CTextRun& other) : CTextRun(other, other.m_strText) {}
-
-CTextRun::CTextRun(const CTextRun& other, SharedText text)
-    : CObject(other),
-      m_strText(std::move(text)),
-      m_style(other.m_style),
-      m_strHref(other.m_strHref),
-      m_rect(other.m_rect),
-      m_nLine(other.m_nLine),
-      m_nAscent(other.m_nAscent),
-      m_nAlign(other.m_nAlign),
-      m_bHover(other.m_bHover) {}
-
-CTextRun::~CTextRun() = default;
-
 bool SameLink(const CTextRun& before, const CTextRun& after) {
   return !before.m_strHref.IsEmpty() && before.m_strHref == after.m_strHref;
 }
@@ -108,8 +91,4 @@ void RunPool::Clear() {
 size_t RunPool::SpareBlocks() {
   const std::vector<Block>* spares = Spares();
   return spares ? spares->size() : 0;
-}
-
-CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText text) {
-  return pool ? pool->Add(run, std::move(text)) : new CTextRun(run, std::move(text));
 }

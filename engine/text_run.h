@@ -3,6 +3,7 @@
 // pieces in. ClearObArray deletes the records an array holds.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/shared_text.h"
@@ -31,15 +32,26 @@ class SharedStyle {
   Shared<CTextStyle> m_style;
 };
 
-class CTextRun : public CObject {
+// Final and inline: layout makes one for every piece it places, and a pool
+// that clears its blocks destroys them without a virtual call.
+class CTextRun final : public CObject {
  public:
-  CTextRun();
-  CTextRun(const CTextRun& other);
+  CTextRun() : m_rect{0, 0, 0, 0}, m_nLine(0), m_nAscent(0), m_nAlign(0), m_bHover(0) {}
+  CTextRun(const CTextRun& other) : CTextRun(other, other.m_strText) {}
   // A copy of every field but the text, which is `text` instead: a piece of
   // a run holds a slice of the run's text.
-  CTextRun(const CTextRun& other, SharedText text);
+  CTextRun(const CTextRun& other, SharedText text)
+      : CObject(other),
+        m_strText(std::move(text)),
+        m_style(other.m_style),
+        m_strHref(other.m_strHref),
+        m_rect(other.m_rect),
+        m_nLine(other.m_nLine),
+        m_nAscent(other.m_nAscent),
+        m_nAlign(other.m_nAlign),
+        m_bHover(other.m_bHover) {}
   CTextRun& operator=(const CTextRun& other) = delete;
-  ~CTextRun() override;
+  ~CTextRun() override = default;
 
   SharedText m_strText;
   SharedStyle m_style;
@@ -96,4 +108,6 @@ class RunPool {
 
 // A copy of `run` holding `text`: from the pool when there is one, else a
 // heap object that the array's owner deletes.
-CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText text);
+inline CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText text) {
+  return pool ? pool->Add(run, std::move(text)) : new CTextRun(run, std::move(text));
+}
