@@ -75,10 +75,10 @@ void PlacePiece(const CTextRun& run, SharedText text, SIZE size, int ascent, Lin
 }
 
 void EndLine(CDC* dc, CObArray& placed, const RECT& rect, LineState& line) {
-  AlignBaseline(placed, line.lineAscent, line.lineStart);
+  const int bottom = AlignBaseline(placed, line.lineAscent, line.lineStart);
   line.lineAscent = 0;
-  line.lowest =
-      std::max(line.lowest, NextLine(dc, placed, line.lineStart, line.y, line.lineId, line.pool));
+  line.lowest = std::max(
+      line.lowest, NextLine(dc, placed, line.lineStart, line.y, line.lineId, bottom, line.pool));
   line.x = rect.left;
 }
 
@@ -474,17 +474,20 @@ void TrimLastWord(CString& candidate) {
   candidate = candidate.Left(length);
 }
 
-void AlignBaseline(CObArray& placed, int lineAscent, int first) {
+int AlignBaseline(CObArray& placed, int lineAscent, int first) {
+  int bottom = INT32_MIN;
   for (int i = first; i < placed.GetSize(); ++i) {
     CTextRun* piece = RunAt(placed, i);
     if (piece->m_nAscent != lineAscent) {
       OffsetRect(&piece->m_rect, 0, lineAscent - piece->m_nAscent);
     }
+    bottom = std::max<int>(bottom, piece->m_rect.bottom);
   }
+  return bottom;
 }
 
-int NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, RunPool* pool) {
-  int bottom = INT32_MIN;
+int NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, int bottom,
+             RunPool* pool) {
   if (lineStart == placed.GetSize()) {
     const SIZE size = Measure(dc, " ", 1);
     std::unique_ptr<CTextRun> heapPlaceholder;
@@ -497,9 +500,6 @@ int NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, RunP
     bottom = placeholder->m_rect.bottom;
     y = Add(bottom, 1);
   } else {
-    for (int i = lineStart; i < placed.GetSize(); ++i) {
-      bottom = std::max<int>(bottom, RunAt(placed, i)->m_rect.bottom);
-    }
     y = Add(std::max(y, bottom), 1);
   }
   lineStart = placed.GetSize();
@@ -582,10 +582,8 @@ int LineLayout::CurrentLine() const { return m_state->line.lineId; }
 
 void LineLayout::Finish() {
   LineState& line = m_state->line;
-  AlignBaseline(m_state->placed, line.lineAscent, line.lineStart);
-  for (int i = line.lineStart; i < m_state->placed.GetSize(); ++i) {
-    line.lowest = std::max<int>(line.lowest, RunAt(m_state->placed, i)->m_rect.bottom);
-  }
+  line.lowest =
+      std::max(line.lowest, AlignBaseline(m_state->placed, line.lineAscent, line.lineStart));
 }
 
 int LineLayout::LowestBottom() const { return m_state->line.lowest; }

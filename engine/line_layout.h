@@ -66,12 +66,15 @@ using line_breaks::IsWordLetter;
 void TrimLastWord(CString& candidate);
 
 // Moves every piece from `first` on down so that its baseline lies at the
-// line's top plus `lineAscent`.
-void AlignBaseline(CObArray& placed, int lineAscent, int first);
+// line's top plus `lineAscent`. Returns the lowest bottom of those pieces
+// once moved (INT32_MIN when there are none), so that ending a line goes
+// over its pieces once.
+int AlignBaseline(CObArray& placed, int lineAscent, int first);
 
-// Ends a line: an empty one gets a placeholder " " in the selected font (from
-// the pool when given); y moves one unit below the line's lowest bottom; the
+// Ends a line whose pieces reach down to `bottom` (as AlignBaseline gives
+// it): an empty one gets a placeholder " " in the selected font (from the
+// pool when given); y moves one unit below the line's lowest bottom; the
 // next line starts at the placed array's end. Returns the line's lowest
 // bottom.
-int NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId,
+int NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, int bottom,
              RunPool* pool = nullptr);

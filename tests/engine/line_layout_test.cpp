@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -274,6 +275,66 @@ TEST_F(LineLayoutTest, FailedAllocationStillRestoresTheFontAndDeletesTheCurrentO
     EXPECT_EQ(LiveObjectCount(), liveBefore) << successes;
     if (!fired) break;  // the layout ran to its end
     ASSERT_LT(successes, 10000);
+  }
+}
+
+// Ending a line reads its lowest bottom from the alignment, after the moves.
+TEST(AlignBaseline, MovesPiecesFromTheFirstOnAndGivesTheirLowestBottom) {
+  struct Piece {
+    RECT rect;
+    short ascent;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    int lineAscent;
+    int first;
+    std::vector<RECT> moved;
+    int bottom;
+  } cases[] = {
+      {"a short piece under a tall one",
+       {{{0, 0, 6, 16}, 13}, {{6, 0, 26, 50}, 40}},
+       40,
+       0,
+       {{0, 27, 6, 43}, {6, 0, 26, 50}},
+       50},
+      {"a small ascent over a deep descent reaches lowest once moved",
+       {{{0, 0, 6, 40}, 5}, {{6, 0, 26, 50}, 40}},
+       40,
+       0,
+       {{0, 35, 6, 75}, {6, 0, 26, 50}},
+       75},
+      {"pieces in front of the first stay and do not count",
+       {{{0, 0, 6, 100}, 5}, {{6, 0, 26, 16}, 13}},
+       13,
+       1,
+       {{0, 0, 6, 100}, {6, 0, 26, 16}},
+       16},
+      {"no piece from the first on", {{{0, 0, 6, 16}, 13}}, 40, 1, {{0, 0, 6, 16}}, INT32_MIN},
+      {"a move past the 32-bit range saturates",
+       {{{0, INT32_MAX - 10, 6, INT32_MAX}, 0}},
+       40,
+       0,
+       {{0, INT32_MAX, 6, INT32_MAX}},
+       INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    std::vector<CTextRun> pieces(c.pieces.size());
+    CObArray placed;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      pieces[i].m_rect = c.pieces[i].rect;
+      pieces[i].m_nAscent = c.pieces[i].ascent;
+      placed.Add(&pieces[i]);
+    }
+    EXPECT_EQ(AlignBaseline(placed, c.lineAscent, c.first), c.bottom) << c.name;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const RECT& got = pieces[i].m_rect;
+      const RECT& want = c.moved[i];
+      EXPECT_TRUE(got.left == want.left && got.top == want.top && got.right == want.right &&
+                  got.bottom == want.bottom)
+          << c.name << ", piece " << i << ": [" << got.left << "," << got.top << "," << got.right
+          << "," << got.bottom << "]";
+    }
   }
 }
 
