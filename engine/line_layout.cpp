@@ -186,32 +186,41 @@ class FontCache {
  public:
   explicit FontCache(CDC* dc) : m_dc(dc), m_device(KnownMetrics::Of(dc)), m_session(dc) {
     m_fonts.reserve(kKept);
+    m_seen.reserve(kSeen);
+  }
+
+  // The metrics of the font of a style object that For was given lately, or
+  // null: runs of one style share its object, and text goes back and forth
+  // between a few, so most changes of style find their font by the object's
+  // address alone, without comparing styles.
+  const FontMetrics* Recent(const SharedStyle& style) {
+    for (const Seen& seen : m_seen) {
+      if (!seen.style.SameAs(style)) continue;
+      m_current = seen.font;
+      return m_current->metrics.get();
+    }
+    return nullptr;
   }
 
   // The metrics of the style's font, measured (and so selected) when no
   // layout on this device has met it.
-  const FontMetrics& For(const CTextStyle& style) {
-    // Newest first: text mostly goes back to a font it left a tag or two ago.
-    // No font is kept twice, so the order decides only how soon it is found.
-    for (auto known = m_fonts.rbegin(); known != m_fonts.rend(); ++known) {
-      if (!SameFont((*known)->style, style)) continue;
-      const auto found = known.base() - 1;
-      std::rotate(found, found + 1, m_fonts.end());
-      return *m_fonts.back()->metrics;
+  const FontMetrics& For(const SharedStyle& style) {
+    m_current = &Find(*style);
+    if (m_seen.size() < kSeen) {
+      m_seen.push_back(Seen{style, m_current});
+    } else {
+      m_seen[m_nextSeen] = Seen{style, m_current};
+      m_nextSeen = (m_nextSeen + 1) % kSeen;
     }
-    auto font = std::make_unique<Font>(Font{style, Known().Find(m_device, style), nullptr});
-    if (!font->metrics) Measure(*font);
-    Keep(std::move(font));
-    return *m_fonts.back()->metrics;
+    return *m_current->metrics;
   }
 
-  // Selects the font For gave last, made now if need be, unless the context
-  // has it already.
+  // Selects the font that For or Recent gave last, made now if need be,
+  // unless the context has it already.
   void Select() {
-    if (m_fonts.empty() || m_selected == m_fonts.back()->metrics.get()) return;
-    Font& font = *m_fonts.back();
-    if (!font.font) font.font.reset(font.style.CreateFont(m_dc));
-    SelectIn(font);
+    if (!m_current || m_selected == m_current->metrics.get()) return;
+    if (!m_current->font) m_current->font.reset(m_current->style.CreateFont(m_dc));
+    SelectIn(*m_current);
   }
 
  private:
@@ -222,6 +231,23 @@ class FontCache {
     SharedMetrics metrics;
     std::unique_ptr<CFont> font;
   };
+
+  Font& Find(const CTextStyle& style) {
+    // Newest first: text mostly goes back to a font it left a tag or two ago.
+    // No font is kept twice, so the order decides only how soon it is found.
+    for (auto known = m_fonts.rbegin(); known != m_fonts.rend(); ++known) {
+      if (!SameFont((*known)->style, style)) continue;
+      const auto found = known.base() - 1;
+      std::rotate(found, found + 1, m_fonts.end());
+      return *m_fonts.back();
+    }
+    auto font = std::make_unique<Font>();
+    font->style = style;
+    font->metrics = Known().Find(m_device, style);
+    if (!font->metrics) Measure(*font);
+    Keep(std::move(font));
+    return *m_fonts.back();
+  }
 
   void Measure(Font& font) {
     auto metrics = std::make_shared<FontMetrics>();
@@ -240,11 +266,14 @@ class FontCache {
   }
 
   // Only a few are kept: a document with many fonts finds some again. The
-  // one used longest ago goes, unless the context has it selected.
+  // one used longest ago goes, unless the context has it selected; the
+  // style objects seen lately may lead to it, so they are forgotten.
   void Keep(std::unique_ptr<Font> font) {
     if (m_fonts.size() == kKept) {
       const bool oldestSelected = m_fonts.front()->metrics.get() == m_selected;
       m_fonts.erase(m_fonts.begin() + (oldestSelected ? 1 : 0));
+      m_seen.clear();
+      m_nextSeen = 0;
     }
     m_fonts.push_back(std::move(font));
   }
@@ -254,10 +283,21 @@ class FontCache {
     m_selected = font.metrics.get();
   }
 
+  // A style object and its font; the object is held, so that no other
+  // style can take its address while it is remembered.
+  struct Seen {
+    SharedStyle style;
+    Font* font;
+  };
+
   static constexpr size_t kKept = 16;
+  static constexpr size_t kSeen = 8;
   CDC* m_dc;
   const KnownMetrics::Device m_device;
   std::vector<std::unique_ptr<Font>> m_fonts;  // with room for all from the start
+  Font* m_current = nullptr;                   // the font For or Recent gave last
+  std::vector<Seen> m_seen;                    // with room for all from the start
+  size_t m_nextSeen = 0;                       // the place taken next once all are
   // After the fonts, so that it ends first: the context gets its own font
   // back before the borrowed ones are deleted.
   FontSession m_session;
@@ -519,10 +559,16 @@ struct LineLayout::State {
 
   // Another font only when the style's font differs from the current one:
   // runs of one style share one style object, so mostly not even the
-  // styles need comparing.
+  // styles need comparing. A style that only a colour tells from the
+  // current one keeps its font without taking the place of another object.
   void UseFontOf(const SharedStyle& style) {
     if (font && style.SameAs(fontStyle)) return;
-    if (!font || !SameFont(*style, *fontStyle)) font = &fonts.For(*style);
+    const FontMetrics* recent = fonts.Recent(style);
+    if (recent) {
+      font = recent;
+    } else if (!font || !SameFont(*style, *fontStyle)) {
+      font = &fonts.For(style);
+    }
     fontStyle = style;
   }
 

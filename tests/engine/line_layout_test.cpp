@@ -430,6 +430,44 @@ TEST(LayoutFontMetrics, EachFontOfADeviceKeepsItsOwnMetricsFromLayoutToLayout) {
   for (size_t i = 1; i < widths.size(); ++i) EXPECT_NE(widths[i], widths[0]) << i;
 }
 
+// One layout over more fonts than it keeps, going back to style objects it
+// met before and after their fonts had to go, gives every piece its own
+// font's extent; an empty line's placeholder is measured in the font of the
+// style object laid out last, however that font was found.
+TEST(LayoutFontMetrics, StyleObjectsMetAgainKeepTheirFontsPastTheFewKept) {
+  FixedSurface surface;
+  CDC dc(&surface);
+  std::vector<SharedStyle> styles(20);
+  for (size_t i = 0; i < styles.size(); ++i) styles[i].Edit().m_dPointSize = 10.0 + 2.0 * i;
+  std::vector<size_t> order;
+  for (size_t i = 0; i < styles.size(); ++i) order.push_back(i);
+  for (size_t i = 0; i < styles.size(); ++i) order.insert(order.end(), {i, 0, 3});
+  CObArray runs, placed;
+  for (size_t i : order) {
+    auto* run = new CTextRun;
+    run->m_strText = "ab";
+    run->m_style = styles[i];
+    runs.Add(run);
+  }
+  auto* last = new CTextRun;
+  last->m_strText = "ab\r\n\r\n";
+  last->m_style = styles[0];
+  runs.Add(last);
+  LayoutLines(&dc, runs, placed, RECT{0, 0, 1000000, 100000}, nullptr);
+  ASSERT_EQ(placed.GetSize(), runs.GetSize() + 1);
+  for (int i = 0; i < runs.GetSize(); ++i) {
+    const RECT& got = static_cast<CTextRun*>(placed[i])->m_rect;
+    const RECT want = MeasuredDirectly(dc, *static_cast<CTextRun*>(runs[i])->m_style, "ab");
+    EXPECT_EQ(got.right - got.left, want.right) << i;
+    EXPECT_EQ(got.bottom - got.top, want.bottom) << i;
+  }
+  const RECT& placeholder = static_cast<CTextRun*>(placed[runs.GetSize()])->m_rect;
+  EXPECT_EQ(Box(RECT{0, 0, placeholder.right, placeholder.bottom - placeholder.top}),
+            Box(MeasuredDirectly(dc, *styles[0], " ")));
+  ClearObArray(runs);
+  ClearObArray(placed);
+}
+
 TEST(LayoutFontMetrics, ANewDeviceMeasuresAfreshAtItsOwnResolution) {
   struct Device {
     bool fixed;  // else real fonts
