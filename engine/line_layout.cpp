@@ -58,22 +58,6 @@ void PlacePiece(CDC* dc, const CTextRun& run, SharedText text, int ascent, LineS
   PlacePiece(run, std::move(text), size, ascent, line, placed, links);
 }
 
-void PlacePiece(const CTextRun& run, SharedText text, SIZE size, int ascent, LineState& line,
-                CObArray& placed, CObArray* links) {
-  // Owned until the array holds it, so that a failed append leaks nothing.
-  std::unique_ptr<CTextRun> heapPiece;
-  CTextRun* piece = NewRun(line.pool, run, std::move(text));
-  if (!line.pool) heapPiece.reset(piece);
-  piece->m_rect = RECT{line.x, line.y, Add(line.x, size.cx), Add(line.y, size.cy)};
-  piece->m_nAscent = static_cast<short>(ascent);
-  piece->m_nLine = line.lineId;
-  placed.Add(piece);
-  CTextRun* owned = heapPiece ? heapPiece.release() : piece;
-  if (links && !owned->m_strHref.IsEmpty()) links->Add(owned);
-  line.x = Add(line.x, size.cx);
-  line.lineAscent = std::max(line.lineAscent, ascent);
-}
-
 void EndLine(CDC* dc, CObArray& placed, const RECT& rect, LineState& line) {
   const int bottom = AlignBaseline(placed, line.lineAscent, line.lineStart);
   line.lineAscent = 0;

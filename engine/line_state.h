@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "engine/text_run.h"
 #include "platform/core/cstring.h"
@@ -72,9 +74,23 @@ inline LONG Add(long long a, long long b) {
 
 // Appends a copy of the run holding `text`, whose extent is `size`, at the
 // line's x and y, and to the links too when it is one; advances x and the
-// line's ascent. `ascent` is that of the selected font.
-void PlacePiece(const CTextRun& run, SharedText text, SIZE size, int ascent, LineState& line,
-                CObArray& placed, CObArray* links);
+// line's ascent. `ascent` is that of the selected font. Inline: line layout
+// places every piece through it.
+inline void PlacePiece(const CTextRun& run, SharedText text, SIZE size, int ascent, LineState& line,
+                       CObArray& placed, CObArray* links) {
+  // Owned until the array holds it, so that a failed append leaks nothing.
+  std::unique_ptr<CTextRun> heapPiece;
+  CTextRun* piece = NewRun(line.pool, run, std::move(text));
+  if (!line.pool) heapPiece.reset(piece);
+  piece->m_rect = RECT{line.x, line.y, Add(line.x, size.cx), Add(line.y, size.cy)};
+  piece->m_nAscent = static_cast<short>(ascent);
+  piece->m_nLine = line.lineId;
+  placed.Add(piece);
+  CTextRun* owned = heapPiece ? heapPiece.release() : piece;
+  if (links && !owned->m_strHref.IsEmpty()) links->Add(owned);
+  line.x = Add(line.x, size.cx);
+  line.lineAscent = std::max(line.lineAscent, ascent);
+}
 // The same for a text measured in the selected font.
 void PlacePiece(CDC* dc, const CTextRun& run, SharedText text, int ascent, LineState& line,
                 CObArray& placed, CObArray* links);

@@ -12,11 +12,6 @@ void CObArray::SetAtGrow(int index, CObject* item) {
   m_items[static_cast<size_t>(index)] = item;
 }
 
-int CObArray::Add(CObject* item) {
-  m_items.push_back(item);
-  return GetSize() - 1;
-}
-
 void CObArray::InsertAt(int index, CObject* item, int count) {
   if (index < 0 || count <= 0) return;
   if (index > GetSize()) m_items.resize(static_cast<size_t>(index), nullptr);

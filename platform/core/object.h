@@ -33,7 +33,11 @@ class CObArray {
   void SetAt(int index, CObject* item);  // ignored when out of range
   // Grows the array with nulls when index is at or past the end.
   void SetAtGrow(int index, CObject* item);
-  int Add(CObject* item);
+  // Inline: layout adds every piece it places.
+  int Add(CObject* item) {
+    m_items.push_back(item);
+    return GetSize() - 1;
+  }
   // Inserting past the end first grows the array with nulls.
   void InsertAt(int index, CObject* item, int count = 1);
   void RemoveAt(int index, int count = 1);
