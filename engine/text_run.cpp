@@ -70,7 +70,10 @@ RunPool::~RunPool() {
   if (!spares) return;
   m_blocks.resize(std::min(kMostSpare, m_blocks.size()));
   for (Block& block : m_blocks) block.clear();  // keeps its room
-  spares->swap(m_blocks);                       // the older spares go with this pool
+  // Taken from the back: the next pool's runs lie in the order of this
+  // one's, as a new pool's would, which reading them front to back prefers.
+  std::reverse(m_blocks.begin(), m_blocks.end());
+  spares->swap(m_blocks);  // the older spares go with this pool
 }
 
 CTextRun* RunPool::Add(const CTextRun& run, SharedText text) {

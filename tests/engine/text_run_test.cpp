@@ -120,10 +120,11 @@ std::vector<CTextRun*> Fill(RunPool& pool, size_t blocks, const CTextRun& model,
 }
 
 // A pool that dies leaves its blocks to the next pool on the thread, which
-// writes whole new runs into them: nothing of the dead pool's runs is left.
+// writes whole new runs into them (nothing of the dead pool's runs is left),
+// each where the dead pool had its run of the same number.
 TEST(RunPool, ANewPoolWritesItsRunsWhereADeadPoolsWere) {
   OnNewThread([] {
-    std::set<CTextRun*> dead;
+    std::vector<CTextRun*> dead;
     {
       RunPool pool;
       CTextRun link;
@@ -132,16 +133,17 @@ TEST(RunPool, ANewPoolWritesItsRunsWhereADeadPoolsWere) {
       link.m_rect = RECT{1, 2, 3, 4};
       link.m_nLine = 7;
       link.m_bHover = 1;
-      const std::vector<CTextRun*> runs = Fill(pool, 3, link, "old");
-      dead.insert(runs.begin(), runs.end());
+      dead = Fill(pool, 3, link, "old");
     }
     EXPECT_EQ(RunPool::SpareBlocks(), 3u);
     RunPool pool;
     const CTextRun plain;
     const std::vector<CTextRun*> runs = Fill(pool, 3, plain, "new");
     EXPECT_EQ(RunPool::SpareBlocks(), 0u);
-    for (CTextRun* run : runs) {
-      EXPECT_EQ(dead.count(run), 1u);
+    ASSERT_EQ(runs.size(), dead.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const CTextRun* run = runs[i];
+      EXPECT_EQ(run, dead[i]) << i;
       EXPECT_EQ(run->m_strText, "new");
       EXPECT_TRUE(run->m_strHref.IsEmpty());
       EXPECT_TRUE(run->m_style.SameAs(plain.m_style));
