@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -152,22 +151,20 @@ LayoutOutcome LayoutMarkupWith(CDC* dc, const SharedText& markup, const CTextSty
     const bool cuts = options.ellipsize != Ellipsize::kNone;
     if (options.lineLimit > 0)
       layout.LimitLines(options.lineLimit, cuts ? rect.right - rect.left : 0);
-    std::function<bool()> done;
-    if (options.lineLimit > 0) done = [&] { return layout.Overflowed(); };
     // Only justified text needs to know which lines end at a break.
     const bool justified = defaultAlign == kJustifiedAlign;
-    TokenizeRuns(
-        markup, defaultStyle, defaultAlign,
-        [&](const CTextRun& run) {
-          if (justified) {
-            AddNotingBreaks(layout, run, brokenLines);
-          } else {
-            layout.Add(run);
-          }
-          aligned |= run.m_nAlign != 0;
-          ++runs;
-        },
-        done);
+    const bool limited = options.lineLimit > 0;
+    RunTokenizer tokenizer(markup, defaultStyle, defaultAlign);
+    while (const CTextRun* run = tokenizer.Next()) {
+      if (justified) {
+        AddNotingBreaks(layout, *run, brokenLines);
+      } else {
+        layout.Add(*run);
+      }
+      aligned |= run->m_nAlign != 0;
+      ++runs;
+      if (limited && layout.Overflowed()) break;
+    }
     if (runs == 0) return outcome;
     layout.Finish();
     overflowed = layout.Overflowed();

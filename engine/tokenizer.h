@@ -1,6 +1,7 @@
 // The markup tokenizer: splits markup at tags into styled text runs, decodes
 // the character entities in the text between tags (entities.h), and leaves the
-// meaning of every tag to the tag interpreter. Keeps no state between calls.
+// meaning of every tag to the tag interpreter. Keeps no state from one markup
+// to the next.
 // The runs of a markup hold their text as slices of the markup's own buffer
 // (only text that entity decoding changed is copied, into a buffer of its
 // own), and each style they use is made once. Depends on the platform core
@@ -8,21 +9,112 @@
 // headers.
 #pragma once
 
-#include <functional>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "engine/shared_text.h"
+#include "engine/tags.h"
 #include "engine/text_run.h"
 #include "engine/text_style.h"
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
 
-// Gives each run of the markup, in order, to `take`, which copies what it
-// keeps. A tag that asks for a line break yields a run whose text is "\r\n".
-// When `done` is given and says so, the rest of the markup is left unread.
-// The runs' text shares the markup's buffer, which a run copied by `take`
-// keeps alive.
-void TokenizeRuns(const SharedText& markup, const CTextStyle& defaultStyle, int defaultAlign,
-                  const std::function<void(const CTextRun&)>& take,
-                  const std::function<bool()>& done = nullptr);
+// The shared styles met last: text goes back and forth between a handful of
+// styles, so a new run's style is mostly one of these. Kept in place, so
+// that a small document's layout allocates none of it.
+class StyleCache {
+ public:
+  SharedStyle For(const CTextStyle& style);
+
+ private:
+  // The fields styles mostly differ in (colour, size, bold, italic,
+  // underline) folded into one number kept beside each style, so that most
+  // styles that differ are told apart by one comparison, without a look at
+  // the style itself. Equal styles have equal keys; equal keys are compared
+  // whole.
+  using Key = std::uint64_t;
+  struct Recent {
+    Key key;
+    SharedStyle style;
+  };
+  static Key KeyOf(const CTextStyle& style);
+
+  static constexpr size_t kKept = 8;
+  std::array<Recent, kKept> m_recent;  // the first m_count, oldest first
+  size_t m_count = 0;
+};
+
+// Makes the runs: their text is a slice of the markup where decoding leaves
+// it as it is, else of a buffer of decoded text; so is a link target. Their
+// style and target are shared with the runs before them while they stay the
+// same. Each run made is Run() until the next one.
+class RunWriter {
+ public:
+  explicit RunWriter(SharedText markup);
+
+  // The run of the markup's bytes [first, first + count) unless that is
+  // empty; returns whether it was not.
+  bool Emit(int first, int count, const CTextStyle& style, WORD align, const SharedString& target);
+  // The run of a line break, "\r\n": every one shares the same two bytes.
+  void EmitBreak(const CTextStyle& style, WORD align, const SharedString& target);
+  // The link target href as the runs hold it: a slice of the markup's tag
+  // when the tag (a view of the markup) spells it out as it is, else a copy.
+  SharedString Target(const CString& href, std::string_view tag = std::string_view());
+
+  const CTextRun& Run() const { return m_run; }
+
+ private:
+  bool HasAmpersand(size_t first, size_t length);
+  SharedText Decoded(std::string text);
+  void Take(const CTextStyle& style, WORD align, const SharedString& target);
+
+  SharedText m_markup;
+  size_t m_nextAmpersand;  // the first '&' of the markup past the runs so far, or npos
+  TextBuffer m_decoded;
+  SharedText m_break;
+  StyleCache m_styles;
+  CTextRun m_run;  // the fields the next run shares with the last
+};
+
+// Reads the runs of a markup one at a time, in order, for a reader that
+// takes each as it comes (line layout places it at once) and may stop early.
+// A tag that asks for a line break yields a run whose text is "\r\n". The
+// runs' text shares the markup's buffer, which a copy of a run keeps alive.
+class RunTokenizer {
+ public:
+  RunTokenizer(const SharedText& markup, const CTextStyle& defaultStyle, int defaultAlign);
+  RunTokenizer(const RunTokenizer&) = delete;
+  RunTokenizer& operator=(const RunTokenizer&) = delete;
+
+  // The next run, or null once the markup is read. It stays as it is until
+  // the next call; a reader copies what it keeps.
+  const CTextRun* Next();
+
+ private:
+  // The run of the text from m_rest up to `end` unless that is empty;
+  // returns whether it was not.
+  bool EmitText(size_t end);
+  // Gives the tag between the markup's bytes `open` and `close` its meaning;
+  // the text goes on behind it.
+  void Interpret(size_t open, size_t close);
+  const CTextRun* EmitBreak();
+
+  RunWriter m_writer;
+  std::string_view m_bytes;  // the markup's, in place
+  // The remaining markup is the markup from here on; a position instead of
+  // a cut copy keeps long markup linear. Past the end once it is all read.
+  size_t m_rest = 0;
+  CTextStyle m_style;
+  FontStack m_fontStack;
+  int m_defaultAlign;
+  WORD m_align;
+  bool m_paragraphStart = true;
+  bool m_breakPending = false;  // the last tag asked for a break run
+  CString m_href;
+  SharedString m_target;  // m_href as the runs hold it
+};
 
 // Appends the runs of the markup, in order, to runs (which is not emptied
 // first); ownership of the new CTextRun objects passes to the array's owner.
