@@ -224,7 +224,7 @@ class CharacterMeasures {
     const cairo_fonts::CharMeasure& measure = cairo_fonts::MeasureOf(m_font, next.code);
     if (!measure.alone) return 0;
     m_advances[at] = measure.advance;
-    for (int k = at + 1; k < at + next.length; ++k) m_advances[k] = 0;
+    text_boundaries::lone::ClearContinuation(m_advances, at, next.length);
     return text_boundaries::lone::TraitsOf(next.code);
   }
 

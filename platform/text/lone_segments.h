@@ -156,23 +156,31 @@ inline bool PassAscii(const char* text, int begin, int end, const AsciiLetters& 
   return true;
 }
 
-// The bytes of a character after its first: no cluster begins and no line
-// breaks there. Stores of their own, as a loop over them compiled to two
-// calls of memset per character.
-inline void MarkContinuation(Marks marks, int first, int length) {
+// Zeroes the entries of a per-byte table at the bytes of a character after
+// its first: stores of their own, as a loop over them compiled to a call of
+// memset per character.
+template <class Entry>
+inline void ClearContinuation(Entry* table, int first, int length) {
   switch (length) {
     case 4:
-      marks.starts[first + 3] = marks.breaks[first + 3] = 0;
+      table[first + 3] = 0;
       [[fallthrough]];
     case 3:
-      marks.starts[first + 2] = marks.breaks[first + 2] = 0;
+      table[first + 2] = 0;
       [[fallthrough]];
     case 2:
-      marks.starts[first + 1] = marks.breaks[first + 1] = 0;
+      table[first + 1] = 0;
       break;
     default:
       break;
   }
+}
+
+// The bytes of a character after its first: no cluster begins and no line
+// breaks there.
+inline void MarkContinuation(Marks marks, int first, int length) {
+  ClearContinuation(marks.starts, first, length);
+  ClearContinuation(marks.breaks, first, length);
 }
 
 inline bool IsAsciiAt(const char* text, int i) {
