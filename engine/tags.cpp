@@ -22,7 +22,7 @@ struct TagState {
   WORD& align;
   int defaultAlign;
   bool paragraphStart;
-  CString& href;
+  std::string_view& href;  // a slice of the tag that set it
 };
 
 enum class Match { kWhole, kFirstChars };
@@ -31,6 +31,7 @@ struct TagRule {
   std::string_view keyword;  // its length known once, not measured per tag
   Match match;
   void (*apply)(TagState& state);
+  bool styles = false;  // sets fields of the style
 };
 
 // ASCII only, whatever the locale.
@@ -60,6 +61,9 @@ bool Matches(const TagRule& rule, std::string_view tag) {
 }
 
 std::string_view Trimmed(std::string_view text) {
+  // White space is all at or below the blank: most tags have none to trim.
+  const auto above = [](char ch) { return static_cast<unsigned char>(ch) > ' '; };
+  if (!text.empty() && above(text.front()) && above(text.back())) return text;
   while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
   return text;
@@ -136,7 +140,7 @@ void Anchor(TagState& state) {
   if (state.tag.size() == 1) return;
   std::string_view rest = After(state.tag, 2), name, value;
   while (NextAttribute(rest, name, value)) {
-    if (EqualsNoCase(name, "href")) state.href = Copy(value);
+    if (EqualsNoCase(name, "href")) state.href = value;
   }
 }
 
@@ -224,25 +228,25 @@ void EndFont(TagState& state) {
 // on first characters take any tag that begins with their keyword, so "pre"
 // is a paragraph, "abbr" an anchor and "fontx" a font tag.
 const TagRule kTagRules[] = {
-    {"b", Match::kWhole, [](TagState& s) { s.style.m_bBold = 1; }},
-    {"strong", Match::kWhole, [](TagState& s) { s.style.m_bBold = 1; }},
-    {"/b", Match::kWhole, [](TagState& s) { s.style.m_bBold = 0; }},
-    {"/strong", Match::kWhole, [](TagState& s) { s.style.m_bBold = 0; }},
-    {"i", Match::kWhole, [](TagState& s) { s.style.m_bItalic = 1; }},
-    {"/i", Match::kWhole, [](TagState& s) { s.style.m_bItalic = 0; }},
-    {"em", Match::kWhole, [](TagState& s) { s.style.m_bItalic = 1; }},
-    {"/em", Match::kWhole, [](TagState& s) { s.style.m_bItalic = 0; }},
-    {"u", Match::kWhole, [](TagState& s) { s.style.m_bUnderline = 1; }},
-    {"/u", Match::kWhole, [](TagState& s) { s.style.m_bUnderline = 0; }},
+    {"b", Match::kWhole, [](TagState& s) { s.style.m_bBold = 1; }, true},
+    {"strong", Match::kWhole, [](TagState& s) { s.style.m_bBold = 1; }, true},
+    {"/b", Match::kWhole, [](TagState& s) { s.style.m_bBold = 0; }, true},
+    {"/strong", Match::kWhole, [](TagState& s) { s.style.m_bBold = 0; }, true},
+    {"i", Match::kWhole, [](TagState& s) { s.style.m_bItalic = 1; }, true},
+    {"/i", Match::kWhole, [](TagState& s) { s.style.m_bItalic = 0; }, true},
+    {"em", Match::kWhole, [](TagState& s) { s.style.m_bItalic = 1; }, true},
+    {"/em", Match::kWhole, [](TagState& s) { s.style.m_bItalic = 0; }, true},
+    {"u", Match::kWhole, [](TagState& s) { s.style.m_bUnderline = 1; }, true},
+    {"/u", Match::kWhole, [](TagState& s) { s.style.m_bUnderline = 0; }, true},
     {"br", Match::kWhole, [](TagState& s) { s.lineBreak = true; }},
     {"p", Match::kFirstChars, Paragraph},
     {"/p", Match::kWhole, EndBlock},
     {"center", Match::kWhole, Center},
     {"/center", Match::kWhole, EndBlock},
     {"a", Match::kFirstChars, Anchor},
-    {"/a", Match::kFirstChars, [](TagState& s) { s.href.Empty(); }},
-    {"font", Match::kFirstChars, Font},
-    {"/font", Match::kFirstChars, EndFont},
+    {"/a", Match::kFirstChars, [](TagState& s) { s.href = std::string_view(); }},
+    {"font", Match::kFirstChars, Font, true},
+    {"/font", Match::kFirstChars, EndFont, true},
 };
 
 // Where a tag's rules are found: its first character, lower-cased, or for a
@@ -281,16 +285,25 @@ const char* SkipBlanksAndTabs(const char* text) {
 
 }  // namespace
 
-void HandleTag(std::string_view tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak,
-               WORD& align, int defaultAlign, bool paragraphStart, CString& href) {
+bool HandleTag(std::string_view tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak,
+               WORD& align, int defaultAlign, bool paragraphStart, std::string_view& href) {
   TagState state{Trimmed(tag), style,        fontStack,      lineBreak,
                  align,        defaultAlign, paragraphStart, href};
   for (const TagRule* rule : Rules().For(state.tag)) {
     if (Matches(*rule, state.tag)) {
       rule->apply(state);
-      return;
+      return rule->styles;
     }
   }
+  return false;
+}
+
+void HandleTag(std::string_view tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak,
+               WORD& align, int defaultAlign, bool paragraphStart, CString& href) {
+  const std::string_view before = href.str();
+  std::string_view target = before;
+  HandleTag(tag, style, fontStack, lineBreak, align, defaultAlign, paragraphStart, target);
+  if (target.data() != before.data() || target.size() != before.size()) href = Copy(target);
 }
 
 void HandleTag(CString& tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak, WORD& align,

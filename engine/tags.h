@@ -19,6 +19,12 @@ using FontStack = std::vector<CTextStyle>;
 
 // Interprets one tag, the text strictly between '<' and '>', read in place
 // and trimmed. Unknown tags change nothing. lineBreak is only ever set here.
+// A link target the tag sets is a slice of the tag. Returns whether the tag
+// is one that sets the style (which it may leave as it was), so that a
+// reader need not compare styles after the others.
+bool HandleTag(std::string_view tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak,
+               WORD& align, int defaultAlign, bool paragraphStart, std::string_view& href);
+// The same with the link target copied into href.
 void HandleTag(std::string_view tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak,
                WORD& align, int defaultAlign, bool paragraphStart, CString& href);
 // The same for a tag that is trimmed in place first.

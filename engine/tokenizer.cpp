@@ -77,7 +77,7 @@ RunWriter::RunWriter(SharedText markup)
     : m_markup(std::move(markup)), m_nextAmpersand(m_markup.View().find('&')) {}
 
 inline bool RunWriter::Emit(int first, int count, const CTextStyle& style, WORD align,
-                     const SharedString& target) {
+                            const SharedString& target) {
   if (count <= 0) return false;
   const char* text = m_markup.Bytes() + first;
   const size_t length = static_cast<size_t>(count);
@@ -94,13 +94,15 @@ inline void RunWriter::EmitBreak(const CTextStyle& style, WORD align, const Shar
   Take(style, align, target);
 }
 
-SharedString RunWriter::Target(const CString& href, std::string_view tag) {
+SharedString RunWriter::Target(std::string_view href) const {
+  if (href.empty()) return SharedString();
+  const size_t first = static_cast<size_t>(href.data() - m_markup.Bytes());
+  return m_markup.Mid(Position(first), Position(href.size()));
+}
+
+SharedString RunWriter::CopiedTarget(const CString& href) {
   if (href.IsEmpty()) return SharedString();
-  const std::string_view bytes(href, static_cast<size_t>(href.GetLength()));
-  const size_t at = tag.find(bytes);
-  if (at == std::string_view::npos) return m_decoded.Append(bytes.data(), bytes.size());
-  const size_t tagFirst = static_cast<size_t>(tag.data() - m_markup.Bytes());
-  return m_markup.Mid(Position(tagFirst + at), href.GetLength());
+  return m_decoded.Append(href, static_cast<size_t>(href.GetLength()));
 }
 
 // Runs come in the markup's order: the '&' found last answers for every run
@@ -116,7 +118,8 @@ SharedText RunWriter::Decoded(std::string text) {
 }
 
 inline void RunWriter::Take(const CTextStyle& style, WORD align, const SharedString& target) {
-  if (*m_run.m_style != style) m_run.m_style = m_styles.For(style);
+  if (m_styleMayChange && *m_run.m_style != style) m_run.m_style = m_styles.For(style);
+  m_styleMayChange = false;
   if (!m_run.m_strHref.SameAs(target)) m_run.m_strHref = target;
   m_run.m_nAlign = static_cast<BYTE>(align);
 }
@@ -158,9 +161,11 @@ inline bool RunTokenizer::EmitText(size_t end) {
 inline void RunTokenizer::Interpret(size_t open, size_t close) {
   const std::string_view tag = m_bytes.substr(open + 1, close - open - 1);
   bool lineBreak = false;
-  HandleTag(tag, m_style, m_fontStack, lineBreak, m_align, m_defaultAlign, m_paragraphStart,
-            m_href);
-  if (m_target != m_href) m_target = m_writer.Target(m_href, tag);
+  if (HandleTag(tag, m_style, m_fontStack, lineBreak, m_align, m_defaultAlign, m_paragraphStart,
+                m_href)) {
+    m_writer.StyleMayChange();
+  }
+  if (m_target.View() != m_href) m_target = m_writer.Target(m_href);
   m_rest = close + 1;
   m_breakPending = lineBreak;
 }
@@ -176,7 +181,7 @@ inline const CTextRun* RunTokenizer::EmitBreak() {
 bool EmitRun(CObArray& runs, const CString& text, const CTextStyle& style, WORD align,
              const CString& href) {
   RunWriter writer(text);
-  if (!writer.Emit(0, text.GetLength(), style, align, writer.Target(href))) return false;
+  if (!writer.Emit(0, text.GetLength(), style, align, writer.CopiedTarget(href))) return false;
   AddCopy(runs, writer.Run());
   return true;
 }

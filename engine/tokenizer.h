@@ -59,9 +59,15 @@ class RunWriter {
   bool Emit(int first, int count, const CTextStyle& style, WORD align, const SharedString& target);
   // The run of a line break, "\r\n": every one shares the same two bytes.
   void EmitBreak(const CTextStyle& style, WORD align, const SharedString& target);
-  // The link target href as the runs hold it: a slice of the markup's tag
-  // when the tag (a view of the markup) spells it out as it is, else a copy.
-  SharedString Target(const CString& href, std::string_view tag = std::string_view());
+  // The link target href, a view of the markup's bytes, as the runs hold it:
+  // a slice of the markup.
+  SharedString Target(std::string_view href) const;
+  // The same for a target of a buffer of its own: a copy.
+  SharedString CopiedTarget(const CString& href);
+
+  // A tag that sets the style came: the next run compares its style with
+  // the last one's. Runs after other tags keep the last one's as it is.
+  void StyleMayChange() { m_styleMayChange = true; }
 
   const CTextRun& Run() const { return m_run; }
 
@@ -76,6 +82,7 @@ class RunWriter {
   SharedText m_break;
   StyleCache m_styles;
   CTextRun m_run;  // the fields the next run shares with the last
+  bool m_styleMayChange = true;
 };
 
 // Reads the runs of a markup one at a time, in order, for a reader that
@@ -112,8 +119,8 @@ class RunTokenizer {
   WORD m_align;
   bool m_paragraphStart = true;
   bool m_breakPending = false;  // the last tag asked for a break run
-  CString m_href;
-  SharedString m_target;  // m_href as the runs hold it
+  std::string_view m_href;      // a slice of the tag that set it
+  SharedString m_target;        // m_href as the runs hold it
 };
 
 // Appends the runs of the markup, in order, to runs (which is not emptied

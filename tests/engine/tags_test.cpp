@@ -96,6 +96,38 @@ TEST(HandleTagFlags, SetOnlyTheirOwnFlag) {
   }
 }
 
+struct StylesCase {
+  const char* tag;
+  bool styles;
+};
+
+const StylesCase kStylesCases[] = {
+    {"b", true},         {"/STRONG", true},
+    {" i ", true},       {"/em", true},
+    {"u", true},         {"font color=red", true},
+    {"fontx", true},     {"/font", true},
+    {"br", false},       {"p align=center", false},
+    {"/p", false},       {"center", false},
+    {"a href=x", false}, {"/a", false},
+    {"bx", false},       {"", false},
+};
+
+// The tokenizer compares a run's style with the last run's only after a
+// tag that says it sets the style, so every other tag must leave it alone.
+TEST(HandleTagStyles, TellWhetherTheTagSetsTheStyle) {
+  for (const StylesCase& c : kStylesCases) {
+    SCOPED_TRACE(c.tag);
+    CTextStyle style = UnusualStyle();
+    FontStack fontStack{CTextStyle()};
+    bool lineBreak = false;
+    WORD align = 0;
+    std::string_view href;
+    const std::string tag = c.tag;
+    EXPECT_EQ(HandleTag(tag, style, fontStack, lineBreak, align, 0, false, href), c.styles);
+    if (!c.styles) ExpectSameStyle(style, UnusualStyle());
+  }
+}
+
 struct BlockCase {
   const char* tag;
   bool paragraphStart;
@@ -259,6 +291,17 @@ TEST(HandleTagInPlace, ReadsOnlyTheBytesOfTheTag) {
               h.align, h.defaultAlign, h.paragraphStart, h.href);
     EXPECT_EQ(h.href.str(), c.href);
   }
+}
+
+TEST(HandleTagInPlace, TheTargetIsASliceOfTheTag) {
+  const std::string markup = "<a name=\"href=u\" href=\"u\">";
+  const std::string_view tag = std::string_view(markup).substr(1, markup.size() - 2);
+  TagHarness h;
+  std::string_view href = "old";
+  HandleTag(tag, h.style, h.fontStack, h.lineBreak, h.align, h.defaultAlign, h.paragraphStart,
+            href);
+  EXPECT_EQ(href, "u");
+  EXPECT_EQ(href.data(), tag.data() + tag.rfind('u'));
 }
 
 TEST(HandleTagFont, PushesACopyEvenWithoutAttributes) {

@@ -181,6 +181,19 @@ TEST_F(TokenizerTest, RunsCarryTheStyleWhereTheyStand) {
   EXPECT_EQ(Run(5).m_style->m_bUnderline, 1);
 }
 
+// Links, breaks and a style tag that leaves the style as it was keep the
+// last run's style object; the tag that changes the style does not.
+TEST_F(TokenizerTest, RunsShareTheStyleObjectUntilTheStyleChanges) {
+  Tokenize("<i>x<a href=u>y</a>z<br>w<i>v</i>t");
+  ASSERT_EQ(Summary(), (Runs{{"x"}, {"y", 0, "u"}, {"z"}, {kBreak}, {"w"}, {"v"}, {"t"}}));
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Run(i).m_style->m_bItalic, 1);
+    EXPECT_TRUE(Run(i).m_style.SameAs(Run(0).m_style));
+  }
+  EXPECT_EQ(Run(6).m_style->m_bItalic, 0);
+}
+
 TEST_F(TokenizerTest, ClosingFontUndoesBoldInsideIt) {
   Tokenize("<font color=red><b>x</font>y");
   ASSERT_EQ(runs_.GetSize(), 2);
