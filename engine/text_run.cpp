@@ -31,7 +31,7 @@ using Block = std::vector<CTextRun>;
 thread_local bool t_sparesGone = false;
 
 struct SpareStore {
-  std::vector<Block> blocks;  // empty, each with its room; the last given first
+  std::vector<Block> blocks;  // empty, each with its room; taken from the back
   ~SpareStore() { t_sparesGone = true; }
 };
 
