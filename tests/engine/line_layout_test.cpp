@@ -13,6 +13,7 @@
 #include "platform/draw/surface_fixed.h"
 #include "tests/support/alloc_failure.h"
 #include "tests/support/code_page_scope.h"
+#include "tests/support/reference_layout.h"
 #include "tests/support/run_dump.h"
 
 // The fixed surface at 96 dpi gives the default 10-point style an em of 13:
@@ -275,6 +276,77 @@ TEST_F(LineLayoutTest, FailedAllocationStillRestoresTheFontAndDeletesTheCurrentO
     EXPECT_EQ(LiveObjectCount(), liveBefore) << successes;
     if (!fired) break;  // the layout ran to its end
     ASSERT_LT(successes, 10000);
+  }
+}
+
+using LayoutProcedure = void (*)(CDC*, CObArray&, CObArray&, const RECT&, CObArray*);
+
+// The dump of a layout of runs holding these texts, in a wide rectangle.
+std::string LaidOutTexts(LayoutProcedure layout, const std::vector<SharedText>& texts) {
+  FixedSurface surface;
+  CDC dc(&surface);
+  CObArray runs, placed;
+  for (const SharedText& text : texts) {
+    auto* run = new CTextRun;
+    run->m_strText = text;
+    runs.Add(run);
+  }
+  layout(&dc, runs, placed, RECT{0, 0, 100000, 100000}, nullptr);
+  const std::string dump = DumpRuns(placed);
+  ClearObArray(runs);
+  ClearObArray(placed);
+  return dump;
+}
+
+// Runs cut from one buffer or two, in order, out of order and in turns, with
+// markers inside runs, across their ends and far apart, long runs, and runs of a
+// buffer that grows between them, break their lines as the procedure that
+// searches each run's text afresh breaks them.
+TEST(LineLayoutBreaks, SlicesOfSharedBuffersBreakAsTheStepByStepProcedureDoes) {
+  std::string bytes, others;
+  for (int i = 0; bytes.size() < 2500; ++i) {
+    const bool marker = i < 150 ? i % 37 == 5 : i == 250;  // then one far from the others
+    bytes += "w" + std::to_string(i) + (marker ? "\r\n" : i % 5 == 0 ? "\r" : " ");
+    others += "x" + std::to_string(i) + (i % 3 == 0 ? "\n\r" : i % 11 == 0 ? "\r\n" : " ");
+  }
+  const auto cut = [](const SharedText& text, int step, int longest = 23) {
+    std::vector<SharedText> slices;
+    for (int at = 0, k = 0; at < text.GetLength(); ++k) {
+      const int length = 1 + (k * step) % longest;
+      slices.push_back(text.Mid(at, length));
+      at += length;
+    }
+    return slices;
+  };
+  const std::vector<SharedText> inOrder = cut(SharedText(bytes), 7);
+  const std::vector<SharedText> otherSlices = cut(SharedText(others), 5);
+  std::vector<SharedText> longSlices = cut(SharedText(bytes), 331, 700);
+  longSlices.push_back(std::string(600, 'a') + "\r\n" + std::string(600, 'b') + "\r\nc");
+  std::vector<SharedText> reversed(inOrder.rbegin(), inOrder.rend());
+  std::vector<SharedText> inTurns;
+  for (size_t i = 0; i < std::max(inOrder.size(), otherSlices.size()); ++i) {
+    if (i < inOrder.size()) inTurns.push_back(inOrder[i]);
+    if (i < otherSlices.size()) inTurns.push_back(otherSlices[i]);
+  }
+  TextBuffer growing;
+  std::vector<SharedText> appended;
+  for (const char* text : {"ab\r", "\ncd\r\nef", "\r", "\n", "gh\r\n\r\n", "ij"}) {
+    appended.push_back(growing.Append(text, strlen(text)));
+  }
+  struct Case {
+    const char* name;
+    const std::vector<SharedText>& texts;
+  } cases[] = {
+      {"in order", inOrder},
+      {"long runs, markers far apart", longSlices},
+      {"reversed", reversed},
+      {"in turns with another buffer", inTurns},
+      {"a buffer that grows", appended},
+  };
+  for (const Case& c : cases) {
+    const std::string dump = LaidOutTexts(LayoutLines, c.texts);
+    EXPECT_EQ(dump, LaidOutTexts(reference::LayoutLines, c.texts)) << c.name;
+    EXPECT_NE(dump.find("\n3 "), std::string::npos) << c.name << ": too few lines\n" << dump;
   }
 }
 
