@@ -189,7 +189,7 @@ class FontCache {
   // The metrics of the style's font, measured (and so selected) when no
   // layout on this device has met it.
   const FontMetrics& For(const SharedStyle& style) {
-    m_current = &Find(*style);
+    m_current = &Find(style);
     if (m_seen.size() < kSeen) {
       m_seen.push_back(Seen{style, m_current});
     } else {
@@ -203,31 +203,30 @@ class FontCache {
   // unless the context has it already.
   void Select() {
     if (!m_current || m_selected == m_current->metrics.get()) return;
-    if (!m_current->font) m_current->font.reset(m_current->style.CreateFont(m_dc));
+    if (!m_current->font) m_current->font.reset(m_current->style->CreateFont(m_dc));
     SelectIn(*m_current);
   }
 
  private:
-  // A font of this layout: the style it is for, its metrics, and the font
-  // itself once it had to be made.
+  // A font of this layout: the style it was first asked for (shared with
+  // the runs, not copied), its metrics, and the font itself once it had to
+  // be made.
   struct Font {
-    CTextStyle style;
+    SharedStyle style;
     SharedMetrics metrics;
     std::unique_ptr<CFont> font;
   };
 
-  Font& Find(const CTextStyle& style) {
+  Font& Find(const SharedStyle& style) {
     // Newest first: text mostly goes back to a font it left a tag or two ago.
     // No font is kept twice, so the order decides only how soon it is found.
     for (auto known = m_fonts.rbegin(); known != m_fonts.rend(); ++known) {
-      if (!SameFont((*known)->style, style)) continue;
+      if (!SameFont(*(*known)->style, *style)) continue;
       const auto found = known.base() - 1;
       std::rotate(found, found + 1, m_fonts.end());
       return *m_fonts.back();
     }
-    auto font = std::make_unique<Font>();
-    font->style = style;
-    font->metrics = Known().Find(m_device, style);
+    auto font = std::make_unique<Font>(Font{style, Known().Find(m_device, *style), nullptr});
     if (!font->metrics) Measure(*font);
     Keep(std::move(font));
     return *m_fonts.back();
@@ -236,7 +235,7 @@ class FontCache {
   void Measure(Font& font) {
     auto metrics = std::make_shared<FontMetrics>();
     font.metrics = metrics;
-    font.font.reset(font.style.CreateFont(m_dc));
+    font.font.reset(font.style->CreateFont(m_dc));
     SelectIn(font);
     const bool read = ::GetCharWidth32A(m_dc->m_hAttribDC, 0, 255, metrics->widths);
     if (!read) std::fill_n(metrics->widths, 256, 0);
@@ -246,7 +245,7 @@ class FontCache {
     metrics->height = text.tmHeight;
     metrics->rising =
         std::all_of(metrics->widths, metrics->widths + 256, [](int w) { return w >= 0; });
-    if (read) Known().Remember(m_device, font.style, font.metrics);
+    if (read) Known().Remember(m_device, *font.style, font.metrics);
   }
 
   // Only a few are kept: a document with many fonts finds some again. The
