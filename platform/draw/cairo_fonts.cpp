@@ -570,16 +570,25 @@ FontCache::~FontCache() {
   cairo_font_options_destroy(m_options);
 }
 
-Font& FontCache::Get(const LogFont& request, int dpi) {
+Font& FontCache::Get(HFONT handle, const LogFont& request, int dpi) {
   // Text alternates between a few fonts, one selection per run: comparing
   // with the last ones used is cheaper than hashing the request.
-  for (Font* recent : m_recent) {
-    if (recent && recent->request == request) return *recent;
+  if (handle) {
+    for (const Recent& recent : m_recent) {
+      if (recent.handle == handle) return *recent.font;
+    }
   }
-  Font& font = Find(request, dpi);
-  m_recent[m_nextRecent] = &font;
+  Font* font = nullptr;
+  for (const Recent& recent : m_recent) {
+    if (recent.font && recent.font->request == request) {
+      font = recent.font;
+      break;
+    }
+  }
+  if (!font) font = &Find(request, dpi);
+  m_recent[m_nextRecent] = Recent{handle, font};
   m_nextRecent = (m_nextRecent + 1) % kRecent;
-  return font;
+  return *font;
 }
 
 Font& FontCache::Find(const LogFont& request, int dpi) {
@@ -587,7 +596,7 @@ Font& FontCache::Find(const LogFont& request, int dpi) {
   if (it != m_fonts.end()) return *it->second;
   if (m_fonts.size() >= kMaxFonts || m_matches.size() >= kMaxMatches) {
     m_fonts.clear();
-    std::fill(std::begin(m_recent), std::end(m_recent), nullptr);
+    std::fill(std::begin(m_recent), std::end(m_recent), Recent{});
     if (m_matches.size() >= kMaxMatches) m_matches.clear();
   }
   Match& match = GetMatch(request);

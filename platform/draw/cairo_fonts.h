@@ -239,16 +239,24 @@ class FontCache {
   ~FontCache();
 
   // A hash lookup for every request seen before.
-  Font& Get(const LogFont& request, int dpi);
+  Font& Get(const LogFont& request, int dpi) { return Get(nullptr, request, dpi); }
+  // The same for the request of a font object: an object keeps its request
+  // and no handle is ever given to another, so the font of one met lately
+  // is found by its handle, with no requests compared.
+  Font& Get(HFONT handle, const LogFont& request, int dpi);
 
  private:
   static constexpr int kRecent = 4;
+  struct Recent {
+    HFONT handle = nullptr;  // null: the font was asked for by its request alone
+    Font* font = nullptr;
+  };
 
   Font& Find(const LogFont& request, int dpi);
   Match& GetMatch(const LogFont& request);
 
   cairo_font_options_t* m_options;
-  Font* m_recent[kRecent] = {};
+  Recent m_recent[kRecent];
   int m_nextRecent = 0;
   std::unordered_map<MatchKey, std::unique_ptr<Match>, MatchKeyHash> m_matches;
   std::unordered_map<LogFont, std::unique_ptr<Font>, LogFontHash> m_fonts;

@@ -46,7 +46,7 @@ void CairoSurface::OnFontSelected(const LogFont& /*request*/) { m_current = null
 
 CairoSurface::Font& CairoSurface::Current() {
   if (!m_current) {
-    m_current = &m_fonts->Get(SelectedRequest(), m_dpi);
+    m_current = &m_fonts->Get(SelectedFont(), SelectedRequest(), m_dpi);
     if (!m_current->tablesBuilt) cairo_fonts::BuildTables(*m_current);
   }
   return *m_current;

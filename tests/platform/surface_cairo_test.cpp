@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -500,6 +501,39 @@ TEST(CairoSurfaceFonts, DeletedFontsAreSafe) {
   EXPECT_EQ(surface.SelectFont(font), nullptr);
   EXPECT_EQ(surface.SelectedFont(), static_cast<HFONT>(other));
   EXPECT_EQ(Width(surface, "Hello"), otherWidth);
+}
+
+// The surface finds the fonts of objects selected lately by their handles:
+// objects selected by turns, more of them than it keeps at hand, measure
+// as each does on a surface of its own, and so does an object made in the
+// place of a deleted one, whose number the table gives out again.
+TEST(CairoSurfaceFonts, EachFontObjectMeasuresAsItsOwnFont) {
+  const auto alone = [](HFONT font) {
+    CairoSurface fresh(10, 10);
+    fresh.SelectFont(font);
+    return Width(fresh, "Measured text");
+  };
+  std::vector<std::unique_ptr<ScopedFont>> fonts;
+  for (int i = 0; i < 6; ++i) {
+    fonts.push_back(std::make_unique<ScopedFont>(i % 2 ? "Arial" : "Courier New", -12 - 3 * i,
+                                                 i % 3 ? FW_NORMAL : FW_BOLD));
+  }
+  CairoSurface surface(10, 10);
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& font : fonts) {
+      surface.SelectFont(*font);
+      EXPECT_EQ(Width(surface, "Measured text"), alone(*font)) << round;
+    }
+  }
+  const HFONT gone = CreateFontA(-30, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  surface.SelectFont(gone);
+  const long goneWidth = Width(surface, "Measured text");
+  surface.SelectFont(*fonts[0]);
+  ASSERT_TRUE(DeleteObject(gone));
+  ScopedFont reborn("Courier New", -9);
+  surface.SelectFont(reborn);
+  EXPECT_EQ(Width(surface, "Measured text"), alone(reborn));
+  EXPECT_NE(Width(surface, "Measured text"), goneWidth);
 }
 
 // Realised fonts are cached and the caches are emptied when full; neither
