@@ -148,8 +148,18 @@ void Anchor(TagState& state) {
 // the original 32-bit arithmetic did, instead of overflowing.
 int WrapToInt(std::int64_t index) { return static_cast<int>(static_cast<std::uint32_t>(index)); }
 
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
 // A number of the value read as ParseInt reads it: up to its first NUL.
-int ParseIntOf(std::string_view value) { return ParseInt(std::string(value).c_str()); }
+// A few plain digits, as sizes come, are the number they spell.
+int ParseIntOf(std::string_view value) {
+  if (value.empty() || value.size() > 9 || !std::all_of(value.begin(), value.end(), IsDigit)) {
+    return ParseInt(std::string(value).c_str());
+  }
+  int number = 0;
+  for (const char ch : value) number = number * 10 + (ch - '0');
+  return number;
+}
 
 void ApplySize(CTextStyle& style, std::string_view value) {
   const int oldIndex = style.m_nSizeIndex;
@@ -178,11 +188,28 @@ std::string Padded(std::string_view digits) {
   return std::string(6 - digits.size(), '0').append(text);
 }
 
+// The value of a hexadecimal digit; -1 for any other character.
+int HexDigit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  return -1;
+}
+
+// The colour channel of the two digits from `first` on, as HexValue reads
+// them. Two hexadecimal digits, as colours come, need no trimming.
+int Channel(std::string_view digits, size_t first) {
+  const std::string_view pair = Slice(digits, first, 2);
+  if (pair.size() == 2) {
+    const int high = HexDigit(pair[0]);
+    const int low = HexDigit(pair[1]);
+    if (high >= 0 && low >= 0) return high * 16 + low;
+  }
+  return HexValue(pair) & 0xFF;
+}
+
 void ApplyHexColour(CTextStyle& style, std::string_view digits) {
-  const int red = HexValue(Slice(digits, 0, 2)) & 0xFF;
-  const int green = HexValue(Slice(digits, 2, 2)) & 0xFF;
-  const int blue = HexValue(Slice(digits, 4, 2)) & 0xFF;
-  style.m_clrText = RGB(red, green, blue);
+  style.m_clrText = RGB(Channel(digits, 0), Channel(digits, 2), Channel(digits, 4));
 }
 
 // Read in place: a colour tag costs no string of its own unless it names

@@ -381,6 +381,11 @@ const SizeCase kSizeCases[] = {
     {"2", 4, 10.0, 2, 7.111111111111112},
     {"-2", 4, 10.0, 2, 7.111111111111112},
     {"+2", 2, 12.0, 4, 16.875},
+    // Plain digits up to nine read at once, more through the general parser.
+    {"007", 3, 10.0, 7, 30.0},
+    {"0", 5, 15.0, 0, 10.0},
+    {"999999999", 3, 10.0, 999999999, 4285714281.428571},
+    {"1000000000", 3, 10.0, 1000000000, 4285714285.7142854},
     // Values that are no number count as 0.
     {"abc", 3, 10.0, 0, 10.0},
     {"5px", 5, 15.0, 0, 10.0},
@@ -447,6 +452,10 @@ const ColourCase kColourCases[] = {
     // Characters that are no digits still take up their place.
     {"color=#GG8000", RGB(0, 0x80, 0)},
     {"color=#-1z0F0", RGB(1, 0, 0xF0)},
+    {"color=#aBcDeF", RGB(0xAB, 0xCD, 0xEF)},
+    {"color=#1G2H3I", RGB(0x10, 0x20, 0x30)},
+    // Each pair of digits is trimmed on its own.
+    {"color=\"#4 5 6 \"", RGB(4, 5, 6)},
     // An unquoted value ends at the blank; the stray word has no '='.
     {"color=# 12", RGB(0, 0, 0)},
     // Names that miss and values without '#' leave the colour alone.
