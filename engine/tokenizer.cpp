@@ -38,6 +38,11 @@ std::string DecodeEntities(std::string text) {
   return decoded;
 }
 
+// The decoded text starts in a small block: most markups put only the two
+// bytes of their break runs and a few entities there, and a layout of a few
+// lines should not pay for a large one.
+constexpr size_t kFirstDecodedBlock = 64;
+
 // A markup's lengths and positions fit an int, as SharedText's do.
 int Position(size_t at) { return static_cast<int>(at); }
 
@@ -74,7 +79,9 @@ inline StyleCache::Key StyleCache::KeyOf(const CTextStyle& style) {
 }
 
 RunWriter::RunWriter(SharedText markup)
-    : m_markup(std::move(markup)), m_nextAmpersand(m_markup.View().find('&')) {}
+    : m_markup(std::move(markup)),
+      m_nextAmpersand(m_markup.View().find('&')),
+      m_decoded(kFirstDecodedBlock) {}
 
 inline bool RunWriter::Emit(int first, int count, const CTextStyle& style, WORD align,
                             const SharedString& target) {
