@@ -255,6 +255,25 @@ TEST_F(TokenizerTest, UnclosedFontTagsLeaveNothingBehind) {
   EXPECT_EQ(Run(0).m_style->m_nSizeIndex, 7);
 }
 
+// Runs read one at a time are the ones Tokenize appends, each valid until
+// the next call; once the markup is read there are no more.
+TEST_F(TokenizerTest, RunTokenizerGivesTheRunsOneAtATime) {
+  const char* const markup = "a<b>b<br>c&lt;<a href=u>d</a><p>e<f";
+  Tokenize(markup);
+  ASSERT_EQ(Summary(), (Runs{{"a"}, {"b"}, {kBreak}, {"c<"}, {"d", 0, "u"}, {kBreak}, {"e<f"}}));
+  RunTokenizer tokenizer(SharedText(markup), CTextStyle(), 0);
+  for (int i = 0; i < runs_.GetSize(); ++i) {
+    SCOPED_TRACE(i);
+    const CTextRun* run = tokenizer.Next();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->m_strText, Run(i).m_strText);
+    EXPECT_EQ(run->m_strHref, Run(i).m_strHref);
+    EXPECT_TRUE(*run->m_style == *Run(i).m_style);
+  }
+  EXPECT_EQ(tokenizer.Next(), nullptr);
+  EXPECT_EQ(tokenizer.Next(), nullptr);
+}
+
 TEST_F(TokenizerTest, EmitRunSkipsEmptyText) {
   EXPECT_FALSE(EmitRun(runs_, "", CTextStyle(), 1, "u"));
   EXPECT_TRUE(runs_.IsEmpty());
