@@ -55,9 +55,16 @@ bool EqualsNoCase(std::string_view text, std::string_view keyword) {
   return endsThere && StartsWithNoCase(text, keyword);
 }
 
+// The characters of a rule's key (see RuleKey): a tag among the rules of
+// its key has them already, so only the rest of the keyword is compared.
+size_t KeyLength(std::string_view keyword) { return keyword.front() == '/' ? 2 : 1; }
+
 bool Matches(const TagRule& rule, std::string_view tag) {
-  return rule.match == Match::kWhole ? EqualsNoCase(tag, rule.keyword)
-                                     : StartsWithNoCase(tag, rule.keyword);
+  const size_t known = KeyLength(rule.keyword);
+  const std::string_view rest = tag.substr(known);
+  const std::string_view keyword = rule.keyword.substr(known);
+  return rule.match == Match::kWhole ? EqualsNoCase(rest, keyword)
+                                     : StartsWithNoCase(rest, keyword);
 }
 
 std::string_view Trimmed(std::string_view text) {

@@ -166,7 +166,7 @@ inline bool RunTokenizer::EmitText(size_t end) {
 }
 
 inline void RunTokenizer::Interpret(size_t open, size_t close) {
-  const std::string_view tag = m_bytes.substr(open + 1, close - open - 1);
+  const std::string_view tag(m_bytes.data() + open + 1, close - open - 1);
   bool lineBreak = false;
   if (HandleTag(tag, m_style, m_fontStack, lineBreak, m_align, m_defaultAlign, m_paragraphStart,
                 m_href)) {
