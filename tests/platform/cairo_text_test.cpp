@@ -15,6 +15,7 @@
 #include "platform/draw/surface_cairo.h"
 #include "platform/text/text_boundaries.h"
 #include "tests/platform/cairo_ink.h"
+#include "tests/support/ascii_letters.h"
 #include "tests/support/code_page_scope.h"
 
 namespace {
@@ -435,19 +436,6 @@ TEST(CairoTextFallback, ClusterAdvancesSayWhenPartsAddUp) {
   }
 }
 
-namespace {
-
-bool IsLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-
-text_boundaries::AsciiLetters Letters() {
-  text_boundaries::AsciiLetters letters{};
-  for (int ch = 0; ch < 128; ++ch)
-    letters[static_cast<size_t>(ch)] = IsLetter(static_cast<char>(ch));
-  return letters;
-}
-
-}  // namespace
-
 // Measuring and segmenting at once gives the layout's advances (and whether
 // it shaped), the iterators' clusters, and their breaks but the letters'
 // rule between ASCII characters: on text the one walk takes whole, and on
@@ -486,7 +474,7 @@ TEST(CairoTextFallback, MeasuringAndSegmentingAtOnceAsApart) {
       std::vector<int> advances(text.size() + 1, -7);  // one past the end stays
       std::vector<unsigned char> starts(text.size() + 4, 7), breaks(text.size() + 4, 7);
       BOOL additive = -1;
-      ASSERT_TRUE(GetClusterAdvancesAndBreaks(&surface, text.data(), size, Letters(),
+      ASSERT_TRUE(GetClusterAdvancesAndBreaks(&surface, text.data(), size, AsciiLetterTable(),
                                               advances.data(), starts, breaks, &additive));
       const cairo_text::Layout& laidOut = probe.Of(text, cairo_text::Glyphs::Skip);
       EXPECT_EQ(advances.back(), -7) << face << " " << text;
@@ -500,7 +488,7 @@ TEST(CairoTextFallback, MeasuringAndSegmentingAtOnceAsApart) {
       for (int i = 1; i < size; ++i) {
         const auto byteAt = [&text](int k) { return static_cast<unsigned char>(text[k]); };
         if (utf8::IsAscii(byteAt(i - 1)) && utf8::IsAscii(byteAt(i))) {
-          lineBreaks[i] = !(IsLetter(text[i - 1]) && IsLetter(text[i]));
+          lineBreaks[i] = !(IsAsciiLetter(text[i - 1]) && IsAsciiLetter(text[i]));
         }
         lineBreaks[i] &= clusters[i];
       }

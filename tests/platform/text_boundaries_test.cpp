@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/utf8.h"
+#include "tests/support/ascii_letters.h"
 
 namespace {
 
@@ -107,15 +108,6 @@ namespace {
 
 bool IsAsciiByte(char ch) { return static_cast<unsigned char>(ch) < 0x80; }
 
-bool IsLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-
-text_boundaries::AsciiLetters Letters() {
-  text_boundaries::AsciiLetters letters{};
-  for (int ch = 0; ch < 128; ++ch)
-    letters[static_cast<size_t>(ch)] = IsLetter(static_cast<char>(ch));
-  return letters;
-}
-
 // What ClustersAndBreaks must give: GraphemeStarts' clusters, and
 // LineBreaks' breaks (ICU over the whole text) but the letters' rule between
 // two ASCII characters and no break inside a cluster.
@@ -125,12 +117,12 @@ void ExpectAsTheIterators(const std::string& text) {
   // pass leaves unwritten shows.
   std::vector<unsigned char> starts(text.size() + 4, 7), breaks(text.size() + 4, 7);
   std::vector<unsigned char> iteratorStarts, iteratorBreaks;
-  text_boundaries::ClustersAndBreaks(text.data(), size, Letters(), starts, breaks);
+  text_boundaries::ClustersAndBreaks(text.data(), size, AsciiLetterTable(), starts, breaks);
   text_boundaries::GraphemeStarts(text.data(), size, iteratorStarts);
   text_boundaries::LineBreaks(text.data(), size, iteratorBreaks);
   for (int i = 1; i < size; ++i) {
     if (IsAsciiByte(text[i - 1]) && IsAsciiByte(text[i])) {
-      iteratorBreaks[i] = !(IsLetter(text[i - 1]) && IsLetter(text[i]));
+      iteratorBreaks[i] = !(IsAsciiLetter(text[i - 1]) && IsAsciiLetter(text[i]));
     }
     iteratorBreaks[i] &= iteratorStarts[i];
   }
