@@ -430,7 +430,7 @@ int SkipWhiteSpace(const Text& text, int begin, int end) {
 }
 
 // The text of a piece: a run that fits whole lends its own, with no slice to cut.
-SharedText PieceText(const SharedText& text, int begin, int end) {
+inline SharedText PieceText(const SharedText& text, int begin, int end) {
   return begin == 0 && end == text.GetLength() ? text : text.Mid(begin, end - begin);
 }
 

@@ -76,8 +76,8 @@ inline LONG Add(long long a, long long b) {
 // line's x and y, and to the links too when it is one; advances x and the
 // line's ascent. `ascent` is that of the selected font. Inline: line layout
 // places every piece through it.
-inline void PlacePiece(const CTextRun& run, SharedText text, SIZE size, int ascent, LineState& line,
-                       CObArray& placed, CObArray* links) {
+inline void PlacePiece(const CTextRun& run, SharedText&& text, SIZE size, int ascent,
+                       LineState& line, CObArray& placed, CObArray* links) {
   // Owned until the array holds it, so that a failed append leaks nothing.
   std::unique_ptr<CTextRun> heapPiece;
   CTextRun* piece = NewRun(line.pool, run, std::move(text));

@@ -108,6 +108,6 @@ class RunPool {
 
 // A copy of `run` holding `text`: from the pool when there is one, else a
 // heap object that the array's owner deletes.
-inline CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText text) {
+inline CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText&& text) {
   return pool ? pool->Add(run, std::move(text)) : new CTextRun(run, std::move(text));
 }
