@@ -20,7 +20,10 @@ template <class T>
 class Shared {
  public:
   Shared() = default;
-  explicit Shared(T value) : m_node(new Node{1, std::move(value)}) {}
+  // A copy goes straight into the node: a value taken by value first would
+  // be copied twice when it has no move of its own.
+  explicit Shared(const T& value) : m_node(new Node{1, value}) {}
+  explicit Shared(T&& value) : m_node(new Node{1, std::move(value)}) {}
   Shared(const Shared& other) : m_node(other.m_node) {
     if (m_node) ++m_node->holders;
   }

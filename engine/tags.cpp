@@ -13,24 +13,12 @@
 
 namespace {
 
-// Everything one tag may change, gathered so that every rule has one shape.
-struct TagState {
-  std::string_view tag;  // trimmed
-  CTextStyle& style;
-  FontStack& fontStack;
-  bool& lineBreak;
-  WORD& align;
-  int defaultAlign;
-  bool paragraphStart;
-  std::string_view& href;  // a slice of the tag that set it
-};
-
 enum class Match { kWhole, kFirstChars };
 
 struct TagRule {
   std::string_view keyword;  // its length known once, not measured per tag
   Match match;
-  void (*apply)(TagState& state);
+  void (*apply)(std::string_view tag, TagContext& context);
   bool styles = false;  // sets fields of the style
 };
 
@@ -109,8 +97,8 @@ bool NextAttribute(std::string_view& rest, std::string_view& name, std::string_v
   return true;
 }
 
-void BreakUnlessParagraphStart(TagState& state) {
-  if (!state.paragraphStart) state.lineBreak = true;
+void BreakUnlessParagraphStart(TagContext& context) {
+  if (!context.paragraphStart) context.lineBreak = true;
 }
 
 // The align values that are understood; any other leaves the alignment as it is.
@@ -124,30 +112,30 @@ void ApplyAlign(WORD& align, std::string_view value) {
   }
 }
 
-void Paragraph(TagState& state) {
-  BreakUnlessParagraphStart(state);
-  if (state.tag.size() == 1) return;
-  std::string_view rest = After(state.tag, 2), name, value;
+void Paragraph(std::string_view tag, TagContext& context) {
+  BreakUnlessParagraphStart(context);
+  if (tag.size() == 1) return;
+  std::string_view rest = After(tag, 2), name, value;
   while (NextAttribute(rest, name, value)) {
-    if (EqualsNoCase(name, "align")) ApplyAlign(state.align, value);
+    if (EqualsNoCase(name, "align")) ApplyAlign(context.align, value);
   }
 }
 
-void EndBlock(TagState& state) {
-  BreakUnlessParagraphStart(state);
-  state.align = static_cast<WORD>(state.defaultAlign);
+void EndBlock(std::string_view, TagContext& context) {
+  BreakUnlessParagraphStart(context);
+  context.align = static_cast<WORD>(context.defaultAlign);
 }
 
-void Center(TagState& state) {
-  BreakUnlessParagraphStart(state);
-  state.align = 1;
+void Center(std::string_view, TagContext& context) {
+  BreakUnlessParagraphStart(context);
+  context.align = 1;
 }
 
-void Anchor(TagState& state) {
-  if (state.tag.size() == 1) return;
-  std::string_view rest = After(state.tag, 2), name, value;
+void Anchor(std::string_view tag, TagContext& context) {
+  if (tag.size() == 1) return;
+  std::string_view rest = After(tag, 2), name, value;
   while (NextAttribute(rest, name, value)) {
-    if (EqualsNoCase(name, "href")) state.href = value;
+    if (EqualsNoCase(name, "href")) context.href = value;
   }
 }
 
@@ -237,48 +225,49 @@ void ApplyColour(CTextStyle& style, std::string_view value) {
   }
 }
 
-void Font(TagState& state) {
-  state.fontStack.push_back(state.style);
-  std::string_view rest = After(state.tag, 4), name, value;
+void Font(std::string_view tag, TagContext& context) {
+  context.fontStack.push_back(context.style);
+  std::string_view rest = After(tag, 4), name, value;
   while (NextAttribute(rest, name, value)) {
     if (value.empty()) continue;
     if (EqualsNoCase(name, "face")) {
-      state.style.m_strFace = Copy(value);
+      context.style.m_strFace = Copy(value);
     } else if (EqualsNoCase(name, "size")) {
-      ApplySize(state.style, value);
+      ApplySize(context.style, value);
     } else if (EqualsNoCase(name, "color")) {
-      ApplyColour(state.style, value);
+      ApplyColour(context.style, value);
     }
   }
 }
 
-void EndFont(TagState& state) {
-  if (state.fontStack.empty()) return;
-  state.style = std::move(state.fontStack.back());
-  state.fontStack.pop_back();
+void EndFont(std::string_view, TagContext& context) {
+  if (context.fontStack.empty()) return;
+  context.style = std::move(context.fontStack.back());
+  context.fontStack.pop_back();
 }
 
 // Tried from the top; the first rule that matches is all that happens. Rules
 // on first characters take any tag that begins with their keyword, so "pre"
 // is a paragraph, "abbr" an anchor and "fontx" a font tag.
 const TagRule kTagRules[] = {
-    {"b", Match::kWhole, [](TagState& s) { s.style.m_bBold = 1; }, true},
-    {"strong", Match::kWhole, [](TagState& s) { s.style.m_bBold = 1; }, true},
-    {"/b", Match::kWhole, [](TagState& s) { s.style.m_bBold = 0; }, true},
-    {"/strong", Match::kWhole, [](TagState& s) { s.style.m_bBold = 0; }, true},
-    {"i", Match::kWhole, [](TagState& s) { s.style.m_bItalic = 1; }, true},
-    {"/i", Match::kWhole, [](TagState& s) { s.style.m_bItalic = 0; }, true},
-    {"em", Match::kWhole, [](TagState& s) { s.style.m_bItalic = 1; }, true},
-    {"/em", Match::kWhole, [](TagState& s) { s.style.m_bItalic = 0; }, true},
-    {"u", Match::kWhole, [](TagState& s) { s.style.m_bUnderline = 1; }, true},
-    {"/u", Match::kWhole, [](TagState& s) { s.style.m_bUnderline = 0; }, true},
-    {"br", Match::kWhole, [](TagState& s) { s.lineBreak = true; }},
+    {"b", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bBold = 1; }, true},
+    {"strong", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bBold = 1; }, true},
+    {"/b", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bBold = 0; }, true},
+    {"/strong", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bBold = 0; }, true},
+    {"i", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bItalic = 1; }, true},
+    {"/i", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bItalic = 0; }, true},
+    {"em", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bItalic = 1; }, true},
+    {"/em", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bItalic = 0; }, true},
+    {"u", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bUnderline = 1; }, true},
+    {"/u", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bUnderline = 0; }, true},
+    {"br", Match::kWhole, [](std::string_view, TagContext& s) { s.lineBreak = true; }},
     {"p", Match::kFirstChars, Paragraph},
     {"/p", Match::kWhole, EndBlock},
     {"center", Match::kWhole, Center},
     {"/center", Match::kWhole, EndBlock},
     {"a", Match::kFirstChars, Anchor},
-    {"/a", Match::kFirstChars, [](TagState& s) { s.href = std::string_view(); }},
+    {"/a", Match::kFirstChars,
+     [](std::string_view, TagContext& s) { s.href = std::string_view(); }},
     {"font", Match::kFirstChars, Font, true},
     {"/font", Match::kFirstChars, EndFont, true},
 };
@@ -319,17 +308,28 @@ const char* SkipBlanksAndTabs(const char* text) {
 
 }  // namespace
 
-bool HandleTag(std::string_view tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak,
-               WORD& align, int defaultAlign, bool paragraphStart, std::string_view& href) {
-  TagState state{Trimmed(tag), style,        fontStack,      lineBreak,
-                 align,        defaultAlign, paragraphStart, href};
-  for (const TagRule* rule : Rules().For(state.tag)) {
-    if (Matches(*rule, state.tag)) {
-      rule->apply(state);
+bool HandleTag(std::string_view tag, TagContext& context) {
+  const std::string_view trimmed = Trimmed(tag);
+  for (const TagRule* rule : Rules().For(trimmed)) {
+    if (Matches(*rule, trimmed)) {
+      rule->apply(trimmed, context);
       return rule->styles;
     }
   }
   return false;
+}
+
+bool HandleTag(std::string_view tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak,
+               WORD& align, int defaultAlign, bool paragraphStart, std::string_view& href) {
+  TagContext context{
+      std::move(style), std::move(fontStack), href, defaultAlign, align, paragraphStart, lineBreak};
+  const bool styles = HandleTag(tag, context);
+  style = std::move(context.style);
+  fontStack = std::move(context.fontStack);
+  href = context.href;
+  align = context.align;
+  lineBreak = context.lineBreak;
+  return styles;
 }
 
 void HandleTag(std::string_view tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak,

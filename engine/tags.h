@@ -17,11 +17,24 @@
 // allocation of its own once the stack has grown.
 using FontStack = std::vector<CTextStyle>;
 
+// Everything a tag may change or read, kept by its reader from one tag to
+// the next, so that a tag costs one argument for all of it.
+struct TagContext {
+  CTextStyle style;
+  FontStack fontStack;
+  std::string_view href;  // a slice of the tag that set it
+  int defaultAlign = 0;
+  WORD align = 0;
+  bool paragraphStart = true;
+  bool lineBreak = false;  // only ever set by a tag; its reader clears it
+};
+
 // Interprets one tag, the text strictly between '<' and '>', read in place
-// and trimmed. Unknown tags change nothing. lineBreak is only ever set here.
-// A link target the tag sets is a slice of the tag. Returns whether the tag
-// is one that sets the style (which it may leave as it was), so that a
-// reader need not compare styles after the others.
+// and trimmed. Unknown tags change nothing. Returns whether the tag is one
+// that sets the style (which it may leave as it was), so that a reader need
+// not compare styles after the others.
+bool HandleTag(std::string_view tag, TagContext& context);
+// The same on the caller's own values. lineBreak is only ever set here.
 bool HandleTag(std::string_view tag, CTextStyle& style, FontStack& fontStack, bool& lineBreak,
                WORD& align, int defaultAlign, bool paragraphStart, std::string_view& href);
 // The same with the link target copied into href.

@@ -59,16 +59,15 @@ void AddCopy(CObArray& runs, const CTextRun& run) {
 // found.
 inline SharedStyle StyleCache::For(const CTextStyle& style) {
   const Key key = KeyOf(style);
-  for (size_t i = m_count; i-- > 0;) {
-    const Recent& known = m_recent[i];
+  for (size_t age = 1; age <= m_count; ++age) {
+    const Recent& known = m_recent[(m_next + kKept - age) % kKept];
     if (known.key == key && *known.style == style) return known.style;
   }
-  if (m_count == kKept) {
-    std::move(m_recent.begin() + 1, m_recent.end(), m_recent.begin());
-    --m_count;
-  }
-  m_recent[m_count] = Recent{key, SharedStyle(style)};
-  return m_recent[m_count++].style;
+  Recent& made = m_recent[m_next];
+  made = Recent{key, SharedStyle(style)};
+  m_next = (m_next + 1) % kKept;
+  m_count = std::min(m_count + 1, kKept);
+  return made.style;
 }
 
 inline StyleCache::Key StyleCache::KeyOf(const CTextStyle& style) {
@@ -133,15 +132,15 @@ inline void RunWriter::Take(const CTextStyle& style, WORD align, const SharedStr
 
 RunTokenizer::RunTokenizer(const SharedText& markup, const CTextStyle& defaultStyle,
                            int defaultAlign)
-    : m_writer(markup),
-      m_bytes(markup.View()),
-      m_style(defaultStyle),
-      m_defaultAlign(defaultAlign),
-      m_align(static_cast<WORD>(defaultAlign)) {}
+    : m_writer(markup), m_bytes(markup.View()) {
+  m_tags.style = defaultStyle;
+  m_tags.defaultAlign = defaultAlign;
+  m_tags.align = static_cast<WORD>(defaultAlign);
+}
 
 const CTextRun* RunTokenizer::Next() {
   for (;;) {
-    if (m_breakPending) return EmitBreak();
+    if (m_tags.lineBreak) return EmitBreak();
     if (m_rest > m_bytes.size()) return nullptr;
     const size_t open = m_bytes.find('<', m_rest);
     const size_t close = open == std::string_view::npos ? open : m_bytes.find('>', open);
@@ -158,30 +157,26 @@ const CTextRun* RunTokenizer::Next() {
 }
 
 inline bool RunTokenizer::EmitText(size_t end) {
-  if (!m_writer.Emit(Position(m_rest), Position(end - m_rest), m_style, m_align, m_target)) {
+  if (!m_writer.Emit(Position(m_rest), Position(end - m_rest), m_tags.style, m_tags.align,
+                     m_target)) {
     return false;
   }
-  m_paragraphStart = false;
+  m_tags.paragraphStart = false;
   return true;
 }
 
 inline void RunTokenizer::Interpret(size_t open, size_t close) {
   const std::string_view tag(m_bytes.data() + open + 1, close - open - 1);
-  bool lineBreak = false;
-  if (HandleTag(tag, m_style, m_fontStack, lineBreak, m_align, m_defaultAlign, m_paragraphStart,
-                m_href)) {
-    m_writer.StyleMayChange();
-  }
-  if (m_target.View() != m_href) m_target = m_writer.Target(m_href);
+  if (HandleTag(tag, m_tags)) m_writer.StyleMayChange();
+  if (m_target.View() != m_tags.href) m_target = m_writer.Target(m_tags.href);
   m_rest = close + 1;
-  m_breakPending = lineBreak;
 }
 
 // The break run carries the state the tag has just left.
 inline const CTextRun* RunTokenizer::EmitBreak() {
-  m_breakPending = false;
-  m_writer.EmitBreak(m_style, m_align, m_target);
-  m_paragraphStart = true;
+  m_tags.lineBreak = false;
+  m_writer.EmitBreak(m_tags.style, m_tags.align, m_target);
+  m_tags.paragraphStart = true;
   return &m_writer.Run();
 }
 

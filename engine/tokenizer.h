@@ -42,8 +42,11 @@ class StyleCache {
   static Key KeyOf(const CTextStyle& style);
 
   static constexpr size_t kKept = 8;
-  std::array<Recent, kKept> m_recent;  // the first m_count, oldest first
+  // A ring, so that a new style takes the oldest one's place without moving
+  // the others: m_count of them, the newest in front of m_next.
+  std::array<Recent, kKept> m_recent;
   size_t m_count = 0;
+  size_t m_next = 0;
 };
 
 // Makes the runs: their text is a slice of the markup where decoding leaves
@@ -113,14 +116,8 @@ class RunTokenizer {
   // The remaining markup is the markup from here on; a position instead of
   // a cut copy keeps long markup linear. Past the end once it is all read.
   size_t m_rest = 0;
-  CTextStyle m_style;
-  FontStack m_fontStack;
-  int m_defaultAlign;
-  WORD m_align;
-  bool m_paragraphStart = true;
-  bool m_breakPending = false;  // the last tag asked for a break run
-  std::string_view m_href;      // a slice of the tag that set it
-  SharedString m_target;        // m_href as the runs hold it
+  TagContext m_tags;      // its lineBreak: the last tag asked for a break run
+  SharedString m_target;  // m_tags.href as the runs hold it
 };
 
 // Appends the runs of the markup, in order, to runs (which is not emptied

@@ -304,6 +304,37 @@ TEST(HandleTagInPlace, TheTargetIsASliceOfTheTag) {
   EXPECT_EQ(href.data(), tag.data() + tag.rfind('u'));
 }
 
+// The tokenizer keeps one context across all its tags: what a tag leaves
+// there is what the next one starts from, and a break request stays until
+// its reader takes it.
+TEST(HandleTagContext, CarriesStateFromTagToTag) {
+  const std::string markup = "<font color=#00FF00><a href=\"u\"><b><p></p></font>";
+  TagContext context;
+  context.style = UnusualStyle();
+  context.defaultAlign = 2;
+  context.align = 1;
+  context.paragraphStart = false;
+  std::vector<bool> styles;
+  for (size_t open = markup.find('<'); open != std::string::npos; open = markup.find('<', open)) {
+    const size_t close = markup.find('>', open);
+    styles.push_back(
+        HandleTag(std::string_view(markup).substr(open + 1, close - open - 1), context));
+    if (styles.size() == 3) {
+      EXPECT_EQ(context.style.m_clrText, RGB(0, 255, 0));
+      EXPECT_EQ(context.href, "u");
+      ASSERT_EQ(context.fontStack.size(), 1u);
+      EXPECT_FALSE(context.lineBreak);
+    }
+    open = close;
+  }
+  EXPECT_EQ(styles, (std::vector<bool>{true, false, true, false, false, true}));
+  ExpectSameStyle(context.style, UnusualStyle());
+  EXPECT_TRUE(context.fontStack.empty());
+  EXPECT_TRUE(context.lineBreak);
+  EXPECT_EQ(context.href, "u");
+  EXPECT_EQ(context.align, 2);
+}
+
 TEST(HandleTagFont, PushesACopyEvenWithoutAttributes) {
   for (const char* tag : {"font", "FONT", "fontx", "font bogus", "font x=1 face="}) {
     SCOPED_TRACE(tag);

@@ -194,6 +194,27 @@ TEST_F(TokenizerTest, RunsShareTheStyleObjectUntilTheStyleChanges) {
   EXPECT_EQ(Run(6).m_style->m_bItalic, 0);
 }
 
+// The tokenizer keeps the last eight styles it made: a run that goes back to
+// one of them shares its object, one made before them gets an equal new one.
+TEST_F(TokenizerTest, RunsGoingBackShareTheLastEightStylesMade) {
+  std::string markup;
+  for (int colour = 1; colour <= 10; ++colour) {
+    markup +=
+        "<font color=#0000" + std::string(colour < 10 ? "0" : "") + std::to_string(colour) + ">x";
+  }
+  for (int closed = 1; closed <= 10; ++closed) markup += "</font>y";
+  Tokenize(markup.c_str());
+  ASSERT_EQ(runs_.GetSize(), 20);
+  for (int back = 10; back < 19; ++back) {
+    const int up = 18 - back;  // the run of the same colour on the way in
+    SCOPED_TRACE(back);
+    ASSERT_EQ(Run(back).m_style->m_clrText, Run(up).m_style->m_clrText);
+    EXPECT_TRUE(*Run(back).m_style == *Run(up).m_style);
+    EXPECT_EQ(Run(back).m_style.SameAs(Run(up).m_style), up >= 2);
+  }
+  EXPECT_EQ(Run(19).m_style->m_clrText, 0u);
+}
+
 TEST_F(TokenizerTest, ClosingFontUndoesBoldInsideIt) {
   Tokenize("<font color=red><b>x</font>y");
   ASSERT_EQ(runs_.GetSize(), 2);
