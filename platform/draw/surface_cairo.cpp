@@ -336,16 +336,16 @@ struct CairoSurface::Waiting {
     // Through cairo, where our own painting declines: the glyphs of whole
     // pieces in one call, as before, and each cut piece under its clip, as
     // drawing it at once would.
-    void ShowThroughCairo(cairo_t* cr, std::vector<cairo_glyph_t>& whole) const {
+    void ShowThroughCairo(cairo_t* cr, std::vector<cairo_glyph_t>& uncut) const {
       cairo_set_scaled_font(cr, font);
-      whole.clear();
+      uncut.clear();
       int next = 0;
       for (const glyph_paint::Cut& cut : cuts) {
-        whole.insert(whole.end(), glyphs.begin() + next, glyphs.begin() + cut.first);
+        uncut.insert(uncut.end(), glyphs.begin() + next, glyphs.begin() + cut.first);
         next = cut.first + cut.count;
       }
-      whole.insert(whole.end(), glyphs.begin() + next, glyphs.end());
-      if (!whole.empty()) cairo_show_glyphs(cr, whole.data(), static_cast<int>(whole.size()));
+      uncut.insert(uncut.end(), glyphs.begin() + next, glyphs.end());
+      if (!uncut.empty()) cairo_show_glyphs(cr, uncut.data(), static_cast<int>(uncut.size()));
       for (const glyph_paint::Cut& cut : cuts) {
         cairo_save(cr);
         cairo_rectangle(cr, cut.clip.left, cut.clip.top, cut.clip.right - cut.clip.left,
