@@ -55,7 +55,8 @@ bool Matches(const TagRule& rule, std::string_view tag) {
                                      : StartsWithNoCase(rest, keyword);
 }
 
-std::string_view Trimmed(std::string_view text) {
+// Inline: every tag is trimmed, and most have nothing to trim.
+inline std::string_view Trimmed(std::string_view text) {
   // White space is all at or below the blank: most tags have none to trim.
   const auto above = [](char ch) { return static_cast<unsigned char>(ch) > ' '; };
   if (!text.empty() && above(text.front()) && above(text.back())) return text;
@@ -194,13 +195,12 @@ int HexDigit(char ch) {
 // The colour channel of the two digits from `first` on, as HexValue reads
 // them. Two hexadecimal digits, as colours come, need no trimming.
 int Channel(std::string_view digits, size_t first) {
-  const std::string_view pair = Slice(digits, first, 2);
-  if (pair.size() == 2) {
-    const int high = HexDigit(pair[0]);
-    const int low = HexDigit(pair[1]);
+  if (first + 2 <= digits.size()) {
+    const int high = HexDigit(digits[first]);
+    const int low = HexDigit(digits[first + 1]);
     if (high >= 0 && low >= 0) return high * 16 + low;
   }
-  return HexValue(pair) & 0xFF;
+  return HexValue(Slice(digits, first, 2)) & 0xFF;
 }
 
 void ApplyHexColour(CTextStyle& style, std::string_view digits) {

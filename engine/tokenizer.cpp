@@ -54,13 +54,11 @@ void AddCopy(CObArray& runs, const CTextRun& run) {
 
 }  // namespace
 
-// Newest last, found first: text mostly returns to a style it left a tag or
-// two ago. No style is kept twice, so the order decides only how soon it is
-// found.
+// No style is kept twice, so the slots are searched in place, in any order.
 inline SharedStyle StyleCache::For(const CTextStyle& style) {
   const Key key = KeyOf(style);
-  for (size_t age = 1; age <= m_count; ++age) {
-    const Recent& known = m_recent[(m_next + kKept - age) % kKept];
+  for (size_t i = 0; i < m_count; ++i) {
+    const Recent& known = m_recent[i];
     if (known.key == key && *known.style == style) return known.style;
   }
   Recent& made = m_recent[m_next];

@@ -43,7 +43,7 @@ class StyleCache {
 
   static constexpr size_t kKept = 8;
   // A ring, so that a new style takes the oldest one's place without moving
-  // the others: m_count of them, the newest in front of m_next.
+  // the others: the first m_count slots, the oldest at m_next once all are.
   std::array<Recent, kKept> m_recent;
   size_t m_count = 0;
   size_t m_next = 0;
