@@ -25,16 +25,19 @@ struct TagRule {
 // ASCII only, whatever the locale.
 char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
-// Whether the text begins with the lower-case keyword, ignoring case.
+// Whether the text begins with the keyword, ignoring case. Keywords are
+// lower-case letters only, so setting the case bit is all the lowering a
+// character needs: no character but those letters and their capitals has
+// one of them with the bit set.
 bool StartsWithNoCase(std::string_view text, std::string_view keyword) {
   if (text.size() < keyword.size()) return false;
   for (size_t i = 0; i < keyword.size(); ++i) {
-    if (LowerAscii(text[i]) != keyword[i]) return false;
+    if ((text[i] | 0x20) != keyword[i]) return false;
   }
   return true;
 }
 
-// Whether the text equals the lower-case keyword ignoring case, compared as
+// Whether the text equals the keyword ignoring case, compared as
 // strings are compared, ending at a NUL: "href\0x" is "href".
 bool EqualsNoCase(std::string_view text, std::string_view keyword) {
   // Where the text ends is checked first: it rules out most keywords at once.
