@@ -79,8 +79,9 @@ std::string_view After(std::string_view text, size_t count) {
 // '=' is left. The name is trimmed; a value is the text up to the next
 // blank, or in double quotation marks: without a closing one the value is
 // empty and the quotation mark stays in the rest. Values are read in place,
-// so that a tag with many attributes costs its length once.
-bool NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value) {
+// so that a tag with many attributes costs its length once. Inline: every
+// font tag and link calls it at least twice (the last call finds no '=').
+inline bool NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value) {
   const size_t equals = rest.find('=');
   if (equals == std::string_view::npos) return false;
   name = Trimmed(rest.substr(0, equals));
