@@ -1,6 +1,7 @@
 #include "engine/line_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -168,30 +169,27 @@ KnownMetrics& Known() {
 // at every other tag would otherwise pay a selection each time.
 class FontCache {
  public:
-  explicit FontCache(CDC* dc) : m_dc(dc), m_device(KnownMetrics::Of(dc)), m_session(dc) {
-    m_fonts.reserve(kKept);
-    m_seen.reserve(kSeen);
-  }
+  explicit FontCache(CDC* dc) : m_dc(dc), m_device(KnownMetrics::Of(dc)), m_session(dc) {}
 
   // The metrics of the font of a style object that For was given lately, or
   // null: runs of one style share its object, and text goes back and forth
   // between a few, so most changes of style find their font by the object's
   // address alone, without comparing styles.
   const FontMetrics* Recent(const SharedStyle& style) {
-    for (const Seen& seen : m_seen) {
-      if (!seen.style.SameAs(style)) continue;
-      m_current = seen.font;
-      return m_current->metrics.get();
-    }
-    return nullptr;
+    const auto end = m_seen.begin() + m_seenCount;
+    const auto seen = std::find_if(m_seen.begin(), end,
+                                   [&style](const Seen& one) { return one.style.SameAs(style); });
+    if (seen == end) return nullptr;
+    m_current = seen->font;
+    return m_current->metrics.get();
   }
 
   // The metrics of the style's font, measured (and so selected) when no
   // layout on this device has met it.
   const FontMetrics& For(const SharedStyle& style) {
     m_current = &Find(style);
-    if (m_seen.size() < kSeen) {
-      m_seen.push_back(Seen{style, m_current});
+    if (m_seenCount < kSeen) {
+      m_seen[m_seenCount++] = Seen{style, m_current};
     } else {
       m_seen[m_nextSeen] = Seen{style, m_current};
       m_nextSeen = (m_nextSeen + 1) % kSeen;
@@ -220,16 +218,17 @@ class FontCache {
   Font& Find(const SharedStyle& style) {
     // Newest first: text mostly goes back to a font it left a tag or two ago.
     // No font is kept twice, so the order decides only how soon it is found.
-    for (auto known = m_fonts.rbegin(); known != m_fonts.rend(); ++known) {
-      if (!SameFont(*(*known)->style, *style)) continue;
-      const auto found = known.base() - 1;
-      std::rotate(found, found + 1, m_fonts.end());
-      return *m_fonts.back();
+    const auto oldest = m_order.begin();
+    const auto newest = oldest + m_count;
+    for (auto known = newest; known != oldest;) {
+      --known;
+      if (!SameFont(*m_slots[*known].style, *style)) continue;
+      std::rotate(known, known + 1, newest);
+      return m_slots[newest[-1]];
     }
-    auto font = std::make_unique<Font>(Font{style, Known().Find(m_device, *style), nullptr});
-    if (!font->metrics) Measure(*font);
-    Keep(std::move(font));
-    return *m_fonts.back();
+    Font font{style, Known().Find(m_device, *style), nullptr};
+    if (!font.metrics) Measure(font);
+    return Keep(std::move(font));
   }
 
   void Measure(Font& font) {
@@ -249,16 +248,24 @@ class FontCache {
   }
 
   // Only a few are kept: a document with many fonts finds some again. The
-  // one used longest ago goes, unless the context has it selected; the
-  // style objects seen lately may lead to it, so they are forgotten.
-  void Keep(std::unique_ptr<Font> font) {
-    if (m_fonts.size() == kKept) {
-      const bool oldestSelected = m_fonts.front()->metrics.get() == m_selected;
-      m_fonts.erase(m_fonts.begin() + (oldestSelected ? 1 : 0));
-      m_seen.clear();
+  // one used longest ago makes room, unless the context has it selected;
+  // the style objects seen lately may lead to it, so they are forgotten.
+  // The new font comes measured: the one whose slot it takes may be
+  // selected in the context until the new one is.
+  Font& Keep(Font&& font) {
+    if (m_count < kKept) {
+      m_order[m_count] = static_cast<std::uint8_t>(m_count);
+      ++m_count;
+    } else {
+      const size_t freed = m_slots[m_order.front()].metrics.get() == m_selected ? 1 : 0;
+      std::rotate(m_order.begin() + freed, m_order.begin() + freed + 1, m_order.end());
+      m_seen = {};
+      m_seenCount = 0;
       m_nextSeen = 0;
     }
-    m_fonts.push_back(std::move(font));
+    Font& kept = m_slots[m_order[m_count - 1]];
+    kept = std::move(font);
+    return kept;
   }
 
   void SelectIn(const Font& font) {
@@ -277,10 +284,17 @@ class FontCache {
   static constexpr size_t kSeen = 8;
   CDC* m_dc;
   const KnownMetrics::Device m_device;
-  std::vector<std::unique_ptr<Font>> m_fonts;  // with room for all from the start
-  Font* m_current = nullptr;                   // the font For or Recent gave last
-  std::vector<Seen> m_seen;                    // with room for all from the start
-  size_t m_nextSeen = 0;                       // the place taken next once all are
+  // In the layout's own memory, not one allocation per font per layout:
+  // fonts stay in their slots, and only the order of use moves.
+  std::array<Font, kKept> m_slots;
+  // Slots of the first m_count fonts, used longest ago first; bytes, as
+  // the layout's state stays small enough for the allocator's quick sizes.
+  std::array<std::uint8_t, kKept> m_order;
+  size_t m_count = 0;
+  Font* m_current = nullptr;  // the font For or Recent gave last
+  std::array<Seen, kSeen> m_seen;
+  size_t m_seenCount = 0;
+  size_t m_nextSeen = 0;  // the place taken next once all are
   // After the fonts, so that it ends first: the context gets its own font
   // back before the borrowed ones are deleted.
   FontSession m_session;
