@@ -364,13 +364,8 @@ int HexValue(std::string_view digits) {
   std::uint32_t sum = 0;
   std::uint32_t weight = 1;
   for (auto ch = text.rbegin(); ch != text.rend(); ++ch, weight *= 16) {
-    if (*ch >= '0' && *ch <= '9') {
-      sum += static_cast<std::uint32_t>(*ch - '0') * weight;
-    } else if (*ch >= 'A' && *ch <= 'F') {
-      sum += static_cast<std::uint32_t>(*ch - 'A' + 10) * weight;
-    } else if (*ch >= 'a' && *ch <= 'f') {
-      sum += static_cast<std::uint32_t>(*ch - 'a' + 10) * weight;
-    }
+    const int digit = HexDigit(*ch);
+    if (digit >= 0) sum += static_cast<std::uint32_t>(digit) * weight;
   }
   return static_cast<int>(sum);
 }
