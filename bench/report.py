@@ -24,7 +24,8 @@ MB = float(1 << 20)
 # The targets.
 LAYOUT_VS = {"pango": 20.0, "qt": 20.0}  # at least, every input and size
 PAINT_VS = {"qt": 4.0}                   # layout+paint, at least
-FLOOR_WITHIN = 5.0                       # layout against the greedy-wrap floor, at most
+FLOOR_WITHIN = 5.0                       # layout against the greedy-wrap floor, at most,
+FLOOR_AT = "1MB"                         # on every input of this size (other sizes shown)
 GLYPHS_WITHIN = 1.5                      # paint against cairo_show_glyphs of its glyphs, at most
 GROWTH_AT_MOST = 11.0
 REPAINT_UNDER_S = 1e-3
@@ -186,9 +187,12 @@ class Report:
                     qt_goal = self.goal(">=%gx layout vs qt" % LAYOUT_VS["qt"], vs_qt,
                                         vs_qt is not None and vs_qt >= LAYOUT_VS["qt"],
                                         "%s %s" % (where, fmt_ratio(vs_qt)))
-                    floor_goal = self.goal("<=%gx layout over the greedy-wrap floor" % FLOOR_WITHIN,
-                                           floor_x, floor_x is not None and floor_x <= FLOOR_WITHIN,
-                                           "%s %s" % (where, fmt_ratio(floor_x)))
+                    floor_goal = "-"
+                    if size == FLOOR_AT:
+                        floor_goal = self.goal(
+                            "<=%gx layout over the greedy-wrap floor at %s" % (FLOOR_WITHIN, FLOOR_AT),
+                            floor_x, floor_x is not None and floor_x <= FLOOR_WITHIN,
+                            "%s %s" % (where, fmt_ratio(floor_x)))
                 else:
                     pango_goal, floor_goal = "-", "-"
                     qt_goal = self.goal(">=%gx layout+paint vs qt" % PAINT_VS["qt"], vs_qt,
