@@ -527,13 +527,9 @@ int NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, int 
              RunPool* pool) {
   if (lineStart == placed.GetSize()) {
     const SIZE size = Measure(dc, " ", 1);
-    std::unique_ptr<CTextRun> heapPlaceholder;
-    CTextRun* placeholder = NewRun(pool, CTextRun(), SharedText(" "));
-    if (!pool) heapPlaceholder.reset(placeholder);
+    CTextRun* placeholder = AppendRun(pool, CTextRun(), SharedText(" "), placed);
     placeholder->m_rect = RECT{0, y, size.cx, Add(y, size.cy)};
     placeholder->m_nLine = lineId;
-    placed.Add(placeholder);
-    heapPlaceholder.release();
     bottom = placeholder->m_rect.bottom;
     y = Add(bottom, 1);
   } else {

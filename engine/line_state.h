@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <utility>
 
 #include "engine/text_run.h"
@@ -78,17 +77,13 @@ inline LONG Add(long long a, long long b) {
 // places every piece through it.
 inline void PlacePiece(const CTextRun& run, SharedText&& text, SIZE size, int ascent,
                        LineState& line, CObArray& placed, CObArray* links) {
-  // Owned until the array holds it, so that a failed append leaks nothing.
-  std::unique_ptr<CTextRun> heapPiece;
-  CTextRun* piece = NewRun(line.pool, run, std::move(text));
-  if (!line.pool) heapPiece.reset(piece);
-  piece->m_rect = RECT{line.x, line.y, Add(line.x, size.cx), Add(line.y, size.cy)};
+  const LONG right = Add(line.x, size.cx);
+  CTextRun* piece = AppendRun(line.pool, run, std::move(text), placed);
+  piece->m_rect = RECT{line.x, line.y, right, Add(line.y, size.cy)};
   piece->m_nAscent = static_cast<short>(ascent);
   piece->m_nLine = line.lineId;
-  placed.Add(piece);
-  CTextRun* owned = heapPiece ? heapPiece.release() : piece;
-  if (links && !owned->m_strHref.IsEmpty()) links->Add(owned);
-  line.x = Add(line.x, size.cx);
+  if (links && !run.m_strHref.IsEmpty()) links->Add(piece);
+  line.x = right;
   line.lineAscent = std::max(line.lineAscent, ascent);
 }
 // The same for a text measured in the selected font.

@@ -1,6 +1,8 @@
 #include "engine/text_run.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <utility>
 
 CTextStyle& SharedStyle::Edit() {
@@ -22,16 +24,22 @@ void ClearObArray(CObArray& array) {
   array.SetSize(0, -1);
 }
 
+CTextRun* AppendNewRun(const CTextRun& run, SharedText&& text, CObArray& array) {
+  auto added = std::make_unique<CTextRun>(run, std::move(text));
+  array.Add(added.get());
+  return added.release();
+}
+
 namespace {
 
-using Block = std::vector<CTextRun>;
+using Block = RunPool::Block;
 
 // Set as the thread's store of spare blocks goes; plain, so that it can be
 // read until the thread ends, also by pools that die after the store.
 thread_local bool t_sparesGone = false;
 
 struct SpareStore {
-  std::vector<Block> blocks;  // empty, each with its room; taken from the back
+  std::vector<Block> blocks;  // taken from the back
   ~SpareStore() { t_sparesGone = true; }
 };
 
@@ -46,16 +54,15 @@ std::vector<Block>* Spares() {
 // A spare block when there is one: its pages are in memory already, where a
 // new block's are faulted in afresh once the allocator has given a dead
 // painter's back to the system.
-Block SpareOrNewBlock(size_t room) {
+Block SpareOrNewBlock() {
   std::vector<Block>* spares = Spares();
   if (spares && !spares->empty()) {
     Block block = std::move(spares->back());
     spares->pop_back();
     return block;
   }
-  Block block;
-  block.reserve(room);
-  return block;
+  // Not value-initialized: a run is made in each slot before it is read.
+  return Block(new RunPool::Slot[RunPool::kBlock]);
 }
 
 }  // namespace
@@ -66,29 +73,42 @@ Block SpareOrNewBlock(size_t room) {
 // smaller one lets the rest go, and kMostSpare bounds it. Swapped in, not
 // appended: a destructor must not allocate.
 RunPool::~RunPool() {
+  DestroyRuns();
   std::vector<Block>* spares = m_blocks.empty() ? nullptr : Spares();
   if (!spares) return;
   m_blocks.resize(std::min(kMostSpare, m_blocks.size()));
-  for (Block& block : m_blocks) block.clear();  // keeps its room
   // Taken from the back: the next pool's runs lie in the order of this
   // one's, as a new pool's would, which reading them front to back prefers.
   std::reverse(m_blocks.begin(), m_blocks.end());
   spares->swap(m_blocks);  // the older spares go with this pool
 }
 
-CTextRun* RunPool::Add(const CTextRun& run, SharedText text) {
-  if (m_used == 0 || m_blocks[m_used - 1].size() == kBlock) {
-    // Made whole before the pool takes it: a block without its room would move its runs.
-    if (m_used == m_blocks.size()) m_blocks.push_back(SpareOrNewBlock(kBlock));
-    ++m_used;
+void RunPool::NextBlock() {
+  // Made whole before the pool takes it, so that a failed allocation leaves
+  // the pool as it was.
+  if (m_used == m_blocks.size()) m_blocks.push_back(SpareOrNewBlock());
+  m_next = m_blocks[m_used].get();
+  m_end = m_next + kBlock;
+  ++m_used;
+}
+
+// Every block before the last one used is full. CTextRun is final, so each
+// run's destructor is called directly.
+void RunPool::DestroyRuns() {
+  for (size_t i = 0; i < m_used; ++i) {
+    Slot* const first = m_blocks[i].get();
+    Slot* const end = i + 1 == m_used ? m_next : first + kBlock;
+    for (Slot* slot = first; slot != end; ++slot)
+      std::launder(reinterpret_cast<CTextRun*>(slot->bytes))->~CTextRun();
   }
-  return &m_blocks[m_used - 1].emplace_back(run, std::move(text));
+  m_used = 0;
+  m_next = m_end = nullptr;
 }
 
 void RunPool::Clear() {
-  m_blocks.resize(m_used);
-  for (Block& block : m_blocks) block.clear();  // keeps its room
-  m_used = 0;
+  const size_t used = m_used;
+  DestroyRuns();
+  m_blocks.resize(used);
 }
 
 size_t RunPool::SpareBlocks() {

@@ -3,6 +3,8 @@
 // pieces in. ClearObArray deletes the records an array holds.
 #pragma once
 
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -85,29 +87,62 @@ class RunPool {
   RunPool& operator=(const RunPool&) = delete;
   ~RunPool();
 
-  CTextRun* Add(const CTextRun& run, SharedText text);
+  // Inline, and the run made where it stays: layout adds every piece here.
+  CTextRun* Add(const CTextRun& run, SharedText text) {
+    if (m_next == m_end) NextBlock();
+    CTextRun* added = new (m_next->bytes) CTextRun(run, std::move(text));
+    ++m_next;
+    return added;
+  }
   // Destroys the runs but keeps the blocks that held them for the runs that
   // come next: a painter lays out again on every resize, and memory it keeps
   // is not handed back to the system and faulted in afresh each time. Blocks
   // that the runs since the last Clear did not need go.
   void Clear();
 
-  // Each block has room for kBlock runs from the start and never grows
-  // past it, so that its runs never move; large blocks cost one allocation
-  // for many runs and almost nothing beside them.
+  // Each block has room for kBlock runs and never grows, so that its runs
+  // never move; large blocks cost one allocation for many runs and almost
+  // nothing beside them.
   static constexpr size_t kBlock = 1024;
   // The most blocks that dead pools leave to this thread's next pools.
   static constexpr size_t kMostSpare = 512;  // 32 MB of runs
   // The blocks that this thread's next pools take before any new one.
   static size_t SpareBlocks();
 
+  // Room for kBlock runs, which are made in it one after another.
+  struct Slot {
+    alignas(CTextRun) unsigned char bytes[sizeof(CTextRun)];
+  };
+  using Block = std::unique_ptr<Slot[]>;
+
  private:
-  std::vector<std::vector<CTextRun>> m_blocks;
+  // Makes the next block, a spare one if there is one, the one that runs go to.
+  void NextBlock();
+  // Destroys every run; the blocks stay.
+  void DestroyRuns();
+
+  std::vector<Block> m_blocks;
   size_t m_used = 0;  // blocks from the first that hold runs; the rest are empty
+  // The room left in the last block that holds runs: all blocks before it are full.
+  Slot* m_next = nullptr;
+  Slot* m_end = nullptr;
 };
 
 // A copy of `run` holding `text`: from the pool when there is one, else a
 // heap object that the array's owner deletes.
 inline CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText&& text) {
   return pool ? pool->Add(run, std::move(text)) : new CTextRun(run, std::move(text));
+}
+
+// Appends a heap copy of `run` holding `text` to `array`, which owns it then;
+// deleted when the append fails.
+CTextRun* AppendNewRun(const CTextRun& run, SharedText&& text, CObArray& array);
+
+// Appends NewRun's copy to `array` and gives it. Inline: layout places
+// every piece through it.
+inline CTextRun* AppendRun(RunPool* pool, const CTextRun& run, SharedText&& text, CObArray& array) {
+  if (!pool) return AppendNewRun(run, std::move(text), array);
+  CTextRun* added = pool->Add(run, std::move(text));
+  array.Add(added);
+  return added;
 }

@@ -103,6 +103,30 @@ TEST(RunPool, ClearReusesTheBlocksInPlace) {
   }
 }
 
+// Clearing and dying both destroy every run once, the full blocks' and the
+// last one's up to its last run: a style that the runs held is then held by
+// its first holder alone, so that editing it changes it in place.
+TEST(RunPool, ClearAndDeathReleaseEveryRun) {
+  const size_t counts[] = {1, RunPool::kBlock - 1, RunPool::kBlock, RunPool::kBlock + 1,
+                           3 * RunPool::kBlock};
+  for (const size_t count : counts) {
+    for (const bool clear : {true, false}) {
+      CTextRun model;
+      const CTextStyle* own = &model.m_style.Edit();
+      {
+        RunPool pool;
+        for (size_t i = 0; i < count; ++i) pool.Add(model, SharedText("a"));
+        if (clear) {
+          pool.Clear();
+          EXPECT_EQ(&model.m_style.Edit(), own) << count;
+          pool.Add(model, SharedText("b"));  // held again until the pool dies
+        }
+      }
+      EXPECT_EQ(&model.m_style.Edit(), own) << count << (clear ? " cleared" : "");
+    }
+  }
+}
+
 // Each store of spare blocks belongs to a thread: a new thread starts with
 // none, whatever earlier tests on the test's own thread left.
 template <class Body>
