@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,13 +24,15 @@ struct TagRule {
 };
 
 // ASCII only, whatever the locale.
-char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+constexpr char LowerAscii(char ch) {
+  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
 
 // Whether the text begins with the keyword, ignoring case. Keywords are
 // lower-case letters only, so setting the case bit is all the lowering a
 // character needs: no character but those letters and their capitals has
 // one of them with the bit set.
-bool StartsWithNoCase(std::string_view text, std::string_view keyword) {
+constexpr bool StartsWithNoCase(std::string_view text, std::string_view keyword) {
   if (text.size() < keyword.size()) return false;
   for (size_t i = 0; i < keyword.size(); ++i) {
     if ((text[i] | 0x20) != keyword[i]) return false;
@@ -39,23 +42,11 @@ bool StartsWithNoCase(std::string_view text, std::string_view keyword) {
 
 // Whether the text equals the keyword ignoring case, compared as
 // strings are compared, ending at a NUL: "href\0x" is "href".
-bool EqualsNoCase(std::string_view text, std::string_view keyword) {
+constexpr bool EqualsNoCase(std::string_view text, std::string_view keyword) {
   // Where the text ends is checked first: it rules out most keywords at once.
   const bool endsThere = text.size() == keyword.size() ||
                          (text.size() > keyword.size() && text[keyword.size()] == '\0');
   return endsThere && StartsWithNoCase(text, keyword);
-}
-
-// The characters of a rule's key (see RuleKey): a tag among the rules of
-// its key has them already, so only the rest of the keyword is compared.
-size_t KeyLength(std::string_view keyword) { return keyword.front() == '/' ? 2 : 1; }
-
-bool Matches(const TagRule& rule, std::string_view tag) {
-  const size_t known = KeyLength(rule.keyword);
-  const std::string_view rest = tag.substr(known);
-  const std::string_view keyword = rule.keyword.substr(known);
-  return rule.match == Match::kWhole ? EqualsNoCase(rest, keyword)
-                                     : StartsWithNoCase(rest, keyword);
 }
 
 // Inline: every tag is trimmed, and most have nothing to trim.
@@ -188,12 +179,24 @@ std::string Padded(std::string_view digits) {
   return std::string(6 - digits.size(), '0').append(text);
 }
 
-// The value of a hexadecimal digit; -1 for any other character.
+// The value of each byte as a hexadecimal digit; -1 for any other byte.
+constexpr std::array<signed char, 256> HexDigits() {
+  std::array<signed char, 256> digits{};
+  for (int ch = 0; ch < 256; ++ch) {
+    int digit = -1;
+    if (ch >= '0' && ch <= '9') digit = ch - '0';
+    if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+    if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
+    digits[static_cast<size_t>(ch)] = static_cast<signed char>(digit);
+  }
+  return digits;
+}
+
+// Looked up, not tested range by range: colours mix letters and digits at
+// random, and which range a digit fell in was a branch mispredicted often.
 int HexDigit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  return -1;
+  static constexpr std::array<signed char, 256> kDigits = HexDigits();
+  return kDigits[static_cast<unsigned char>(ch)];
 }
 
 // The colour channel of the two digits from `first` on, as HexValue reads
@@ -202,7 +205,7 @@ int Channel(std::string_view digits, size_t first) {
   if (first + 2 <= digits.size()) {
     const int high = HexDigit(digits[first]);
     const int low = HexDigit(digits[first + 1]);
-    if (high >= 0 && low >= 0) return high * 16 + low;
+    if ((high | low) >= 0) return high * 16 + low;  // neither is -1
   }
   return HexValue(Slice(digits, first, 2)) & 0xFF;
 }
@@ -253,7 +256,7 @@ void EndFont(std::string_view, TagContext& context) {
 // Tried from the top; the first rule that matches is all that happens. Rules
 // on first characters take any tag that begins with their keyword, so "pre"
 // is a paragraph, "abbr" an anchor and "fontx" a font tag.
-const TagRule kTagRules[] = {
+constexpr TagRule kTagRules[] = {
     {"b", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bBold = 1; }, true},
     {"strong", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bBold = 1; }, true},
     {"/b", Match::kWhole, [](std::string_view, TagContext& s) { s.style.m_bBold = 0; }, true},
@@ -278,32 +281,59 @@ const TagRule kTagRules[] = {
 
 // Where a tag's rules are found: its first character, lower-cased, or for a
 // closing tag its second one, so that "/font" is not tried against every
-// other closing keyword. Only rules of the same key can match a tag.
-size_t RuleKey(std::string_view text) {
-  const bool closing = !text.empty() && text.front() == '/';
-  const char ch = text.size() > (closing ? 1u : 0u) ? LowerAscii(text[closing ? 1 : 0]) : '\0';
-  return (closing ? 256u : 0u) + static_cast<unsigned char>(ch);
-}
-
-// The rules of each key, in the table's order, so that the first rule that
-// matches stays the one that applies.
-class RuleIndex {
- public:
-  RuleIndex() {
-    for (const TagRule& rule : kTagRules) m_rules[RuleKey(rule.keyword)].push_back(&rule);
-  }
-  const std::vector<const TagRule*>& For(std::string_view tag) const {
-    return m_rules[RuleKey(tag)];
-  }
-
- private:
-  std::array<std::vector<const TagRule*>, 512> m_rules;
+// other closing keyword. Only rules of the same key can match a tag, and
+// they compare only the text behind the characters the key is made of.
+struct Keyed {
+  size_t key;
+  std::string_view rest;
 };
 
-const RuleIndex& Rules() {
-  static const RuleIndex index;
-  return index;
+constexpr size_t kKeys = 512;
+
+constexpr Keyed KeyOf(std::string_view text) {
+  const size_t known = !text.empty() && text.front() == '/' ? 2 : 1;
+  if (text.size() < known) return {0, {}};  // no rule has key 0: keywords are letters
+  const auto ch = static_cast<unsigned char>(LowerAscii(text[known - 1]));
+  return {(known - 1) * 256 + ch, text.substr(known)};
 }
+
+// A rule as its key holds it: the keyword without the key's characters.
+struct KeyedRule {
+  std::string_view rest;
+  Match match;
+  void (*apply)(std::string_view tag, TagContext& context);
+  bool styles;
+
+  bool Matches(std::string_view tag) const {
+    return match == Match::kWhole ? EqualsNoCase(tag, rest) : StartsWithNoCase(tag, rest);
+  }
+};
+
+// The rules of each key side by side, in the table's order, so that the
+// first rule that matches stays the one that applies. Made at compile time:
+// a tag reads two offsets and the rules behind them, nothing made at run time.
+class RuleIndex {
+ public:
+  constexpr RuleIndex() {
+    size_t placed = 0;
+    for (size_t key = 0; key < kKeys; ++key) {
+      m_first[key] = static_cast<std::uint8_t>(placed);
+      for (const TagRule& rule : kTagRules) {
+        const Keyed keyed = KeyOf(rule.keyword);
+        if (keyed.key == key) m_rules[placed++] = {keyed.rest, rule.match, rule.apply, rule.styles};
+      }
+    }
+    m_first[kKeys] = static_cast<std::uint8_t>(placed);
+  }
+  constexpr const KeyedRule* First(size_t key) const { return m_rules.data() + m_first[key]; }
+  constexpr const KeyedRule* End(size_t key) const { return m_rules.data() + m_first[key + 1]; }
+
+ private:
+  std::array<KeyedRule, std::size(kTagRules)> m_rules{};
+  std::array<std::uint8_t, kKeys + 1> m_first{};
+};
+
+constexpr RuleIndex kRuleIndex;
 
 const char* SkipBlanksAndTabs(const char* text) {
   while (*text == ' ' || *text == '\t') ++text;
@@ -314,8 +344,10 @@ const char* SkipBlanksAndTabs(const char* text) {
 
 bool HandleTag(std::string_view tag, TagContext& context) {
   const std::string_view trimmed = Trimmed(tag);
-  for (const TagRule* rule : Rules().For(trimmed)) {
-    if (Matches(*rule, trimmed)) {
+  const Keyed keyed = KeyOf(trimmed);
+  for (const KeyedRule* rule = kRuleIndex.First(keyed.key); rule != kRuleIndex.End(keyed.key);
+       ++rule) {
+    if (rule->Matches(keyed.rest)) {
       rule->apply(trimmed, context);
       return rule->styles;
     }
