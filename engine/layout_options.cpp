@@ -107,7 +107,9 @@ bool Justify(CDC* dc, CObArray& placed, CObArray& links, int right,
 
 // Adds a run to the layout, noting the id of each line that a break in it
 // ends: the run is cut at its breaks, as line layout itself reads it.
-void AddNotingBreaks(LineLayout& layout, const CTextRun& run, std::vector<int>& brokenLines) {
+void AddNotingBreaks(LineLayout& layout, const CTextRun& run, bool mayBreak,
+                     std::vector<int>& brokenLines) {
+  if (!mayBreak) return layout.Add(run, false);
   const SharedText& text = run.m_strText;
   int begin = 0;
   for (int marker = text.Find("\r\n"); marker >= 0; marker = text.Find("\r\n", begin)) {
@@ -157,9 +159,9 @@ LayoutOutcome LayoutMarkupWith(CDC* dc, const SharedText& markup, const CTextSty
     RunTokenizer tokenizer(markup, defaultStyle, defaultAlign);
     while (const CTextRun* run = tokenizer.Next()) {
       if (justified) {
-        AddNotingBreaks(layout, *run, brokenLines);
+        AddNotingBreaks(layout, *run, tokenizer.RunMayBreak(), brokenLines);
       } else {
-        layout.Add(*run);
+        layout.Add(*run, tokenizer.RunMayBreak());
       }
       aligned |= run->m_nAlign != 0;
       ++runs;

@@ -586,14 +586,15 @@ constexpr std::string_view kBreakMarker = "\r\n";
 // Each stretch of a run's text between break markers is laid out in the
 // run's style, as if the run had been cut there; the stretch behind the last
 // marker only when it is not empty.
-void LineLayout::Add(const CTextRun& run) {
+void LineLayout::Add(const CTextRun& run, bool mayBreak) {
   State& s = *m_state;
   if (PastLimit(s.line)) return;
   const SharedText& text = run.m_strText;
   int begin = 0;
   for (;;) {
     // In place and of a known length: SharedText::Find would measure the marker each time.
-    const size_t marker = text.View().find(kBreakMarker, static_cast<size_t>(begin));
+    const size_t marker = mayBreak ? text.View().find(kBreakMarker, static_cast<size_t>(begin))
+                                   : std::string_view::npos;
     const bool broken = marker != std::string_view::npos;
     const int end = broken ? static_cast<int>(marker) : text.GetLength();
     if (!broken && begin > 0 && begin == end) break;

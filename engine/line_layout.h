@@ -30,7 +30,9 @@ class LineLayout {
   LineLayout& operator=(const LineLayout&) = delete;
   ~LineLayout();  // puts the context's own font back
 
-  void Add(const CTextRun& run);
+  // A caller that knows the run's text to hold no break marker says so, and
+  // the text is not searched for one.
+  void Add(const CTextRun& run, bool mayBreak = true);
   void Finish();
   // Lines from `count` on are not laid out: text for them is dropped, and
   // Overflowed tells that some was. The last line may run `lastLineRoom`

@@ -77,17 +77,19 @@ inline StyleCache::Key StyleCache::KeyOf(const CTextStyle& style) {
 
 RunWriter::RunWriter(SharedText markup)
     : m_markup(std::move(markup)),
-      m_nextAmpersand(m_markup.View().find('&')),
+      m_ampersands(m_markup.View(), '&'),
+      m_returns(m_markup.View(), '\r'),
       m_decoded(kFirstDecodedBlock) {}
 
 inline bool RunWriter::Emit(int first, int count, const CTextStyle& style, WORD align,
                             const SharedString& target) {
   if (count <= 0) return false;
-  const char* text = m_markup.Bytes() + first;
+  const size_t at = static_cast<size_t>(first);
   const size_t length = static_cast<size_t>(count);
-  m_run.m_strText = HasAmpersand(static_cast<size_t>(first), length)
-                        ? Decoded(std::string(text, length))
-                        : m_markup.Mid(first, count);
+  // Numeric entities may decode to a break marker, so decoded text is searched.
+  const bool decoded = m_ampersands.Within(at, length);
+  m_run.m_strText = decoded ? Decoded(at, length) : m_markup.Mid(first, count);
+  m_runMayBreak = decoded || m_returns.Within(at, length);
   Take(style, align, target);
   return true;
 }
@@ -95,6 +97,7 @@ inline bool RunWriter::Emit(int first, int count, const CTextStyle& style, WORD 
 inline void RunWriter::EmitBreak(const CTextStyle& style, WORD align, const SharedString& target) {
   if (m_break.IsEmpty()) m_break = m_decoded.Append("\r\n", 2);
   m_run.m_strText = m_break;
+  m_runMayBreak = true;
   Take(style, align, target);
 }
 
@@ -109,15 +112,8 @@ SharedString RunWriter::CopiedTarget(const CString& href) {
   return m_decoded.Append(href, static_cast<size_t>(href.GetLength()));
 }
 
-// Runs come in the markup's order: the '&' found last answers for every run
-// up to it, so most runs need no search of their own.
-inline bool RunWriter::HasAmpersand(size_t first, size_t length) {
-  if (m_nextAmpersand < first) m_nextAmpersand = m_markup.View().find('&', first);
-  return m_nextAmpersand - first < length;
-}
-
-SharedText RunWriter::Decoded(std::string text) {
-  const std::string decoded = DecodeEntities(std::move(text));
+SharedText RunWriter::Decoded(size_t first, size_t length) {
+  const std::string decoded = DecodeEntities(std::string(m_markup.Bytes() + first, length));
   return m_decoded.Append(decoded.data(), decoded.size());
 }
 

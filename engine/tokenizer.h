@@ -49,6 +49,26 @@ class StyleCache {
   size_t m_next = 0;
 };
 
+// Where one byte of the markup comes next, for runs that come in the
+// markup's order: the place found last answers for every run in front of it,
+// so most runs need no search of their own.
+class NextByte {
+ public:
+  NextByte(std::string_view bytes, char byte)
+      : m_bytes(bytes), m_byte(byte), m_next(bytes.find(byte)) {}
+
+  // Whether the bytes [first, first + length) hold it; first never goes back.
+  bool Within(size_t first, size_t length) {
+    if (m_next < first) m_next = m_bytes.find(m_byte, first);
+    return m_next - first < length;
+  }
+
+ private:
+  std::string_view m_bytes;
+  char m_byte;
+  size_t m_next;  // its first place past the runs so far, or npos
+};
+
 // Makes the runs: their text is a slice of the markup where decoding leaves
 // it as it is, else of a buffer of decoded text; so is a link target. Their
 // style and target are shared with the runs before them while they stay the
@@ -73,19 +93,24 @@ class RunWriter {
   void StyleMayChange() { m_styleMayChange = true; }
 
   const CTextRun& Run() const { return m_run; }
+  // Whether Run()'s text may hold a break marker, "\r\n": false only for
+  // markup as it stands without a '\r', which line layout need not search.
+  bool RunMayBreak() const { return m_runMayBreak; }
 
  private:
-  bool HasAmpersand(size_t first, size_t length);
-  SharedText Decoded(std::string text);
+  // The markup's bytes [first, first + length) decoded.
+  SharedText Decoded(size_t first, size_t length);
   void Take(const CTextStyle& style, WORD align, const SharedString& target);
 
   SharedText m_markup;
-  size_t m_nextAmpersand;  // the first '&' of the markup past the runs so far, or npos
+  NextByte m_ampersands;
+  NextByte m_returns;  // '\r'
   TextBuffer m_decoded;
   SharedText m_break;
   StyleCache m_styles;
   CTextRun m_run;  // the fields the next run shares with the last
   bool m_styleMayChange = true;
+  bool m_runMayBreak = false;
 };
 
 // Reads the runs of a markup one at a time, in order, for a reader that
@@ -101,6 +126,9 @@ class RunTokenizer {
   // The next run, or null once the markup is read. It stays as it is until
   // the next call; a reader copies what it keeps.
   const CTextRun* Next();
+  // Whether the run that Next gave last may hold a break marker (see
+  // RunWriter::RunMayBreak).
+  bool RunMayBreak() const { return m_writer.RunMayBreak(); }
 
  private:
   // The run of the text from m_rest up to `end` unless that is empty;

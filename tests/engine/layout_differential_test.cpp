@@ -12,6 +12,7 @@
 #include "engine/tokenizer.h"
 #include "platform/draw/surface_cairo.h"
 #include "platform/draw/surface_fixed.h"
+#include "tests/support/code_page_scope.h"
 #include "tests/support/markup_generator.h"
 #include "tests/support/reference_layout.h"
 #include "tests/support/run_dump.h"
@@ -32,13 +33,13 @@ struct Layouts {
 using Layouter = std::function<void(CDC*, CObArray&, CObArray&, const RECT&, CObArray*)>;
 
 std::string LayOut(CDC* dc, const std::string& markup, const RECT& rect, int align,
-                   const Layouter& layout) {
+                   const Layouter& layout, int dy = 3) {
   CObArray runs;
   Tokenize(CString(markup), CTextStyle(), runs, align);
   Layouts result;
   layout(dc, runs, result.placed, rect, &result.links);
   ClearObArray(runs);
-  AlignLines(result.placed, 3, rect.right);
+  AlignLines(result.placed, dy, rect.right);
   return DumpRuns(result.placed) + "links:\n" + DumpRuns(result.links);
 }
 
@@ -83,6 +84,37 @@ TEST(LayoutDifferential, NarrowAndDegenerateRectangles) {
           << "width " << width << " markup:\n"
           << markup;
     }
+  }
+}
+
+// The painter lays out each run as the tokenizer makes it, searching for
+// break markers only the runs that may hold one; it must place what the
+// layout of the whole array of runs places, which searches every run. Left
+// to right alignment and a box with no room below: no pass after line layout
+// moves a piece but the alignment of lines, done here the same way.
+TEST(LayoutDifferential, RunsLaidOutAsTheyComeAsTheWholeArray) {
+  const CodePageScope scope(CP_UTF8);  // numeric entities of CR and LF make markers
+  FixedSurface surface;
+  surface.SetRecording(false);
+  CDC dc(&surface);
+  MarkupGenerator generator(11);
+  std::vector<std::string> markups = {
+      "a<b\r>c\r\nd e f<br>g",
+      "x\r<i>\ny\r\n\r\n</i>z",
+      "&#13;&#10;z<b>w&#13;</b>&#10;v&lt;\r\nu",
+      "tail\r",
+  };
+  for (int i = 0; i < CaseCount(1000); ++i)
+    markups.push_back(generator.Next(generator.Between(0, 400)));
+  for (const std::string& markup : markups) {
+    const int align = generator.Between(0, 2);
+    const RECT rect{0, 0, generator.Between(1, 300), 0};
+    CMarkupPainter painter;
+    painter.Layout(&dc, SharedText(markup), CTextStyle(), rect, align);
+    ASSERT_EQ(DumpRuns(painter.m_arrRuns) + "links:\n" + DumpRuns(painter.m_arrLinks),
+              LayOut(&dc, markup, rect, align, LayoutLines, 0))
+        << "width " << rect.right << " markup:\n"
+        << markup;
   }
 }
 

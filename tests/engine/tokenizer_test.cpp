@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/text_run.h"
+#include "tests/support/code_page_scope.h"
 
 namespace {
 
@@ -293,6 +294,37 @@ TEST_F(TokenizerTest, RunTokenizerGivesTheRunsOneAtATime) {
   }
   EXPECT_EQ(tokenizer.Next(), nullptr);
   EXPECT_EQ(tokenizer.Next(), nullptr);
+}
+
+// Line layout searches a run for break markers only when the tokenizer says
+// it may hold one: every run that does must say so, and text of the markup
+// without a '\r' need not, wherever the markup's other '\r' stand.
+TEST(RunTokenizerBreaks, RunsThatMayHoldAMarkerSaySo) {
+  const CodePageScope scope(CP_UTF8);  // numeric entities decode to any character
+  struct Case {
+    const char* markup;
+    std::vector<std::pair<std::string, bool>> runs;  // each text and whether it may break
+  } cases[] = {
+      {"a\r\nb<b>c</b>d\r\n", {{"a\r\nb", true}, {"c", false}, {"d\r\n", true}}},
+      {"x<br>y<p>z", {{"x", false}, {"\r\n", true}, {"y", false}, {"\r\n", true}, {"z", false}}},
+      {"a\r<i>\nb", {{"a\r", true}, {"\nb", false}}},
+      {"a<font\r\ncolor=red>b<a href=\"\r\">c", {{"a", false}, {"b", false}, {"c", false}}},
+      {"a<b>&#13;&#10;</b>c", {{"a", false}, {"\r\n", true}, {"c", false}}},
+      {"&lt;\r\n<b>d", {{"<\r\n", true}, {"d", false}}},
+      {"u<b>v\r", {{"u", false}, {"v\r", true}}},
+      {"no tag at all", {{"no tag at all", false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    RunTokenizer tokenizer(SharedText(c.markup), CTextStyle(), 0);
+    for (const auto& [text, mayBreak] : c.runs) {
+      const CTextRun* run = tokenizer.Next();
+      ASSERT_NE(run, nullptr);
+      EXPECT_EQ(run->m_strText.str(), text);
+      EXPECT_EQ(tokenizer.RunMayBreak(), mayBreak) << text;
+    }
+    EXPECT_EQ(tokenizer.Next(), nullptr);
+  }
 }
 
 TEST_F(TokenizerTest, EmitRunSkipsEmptyText) {
