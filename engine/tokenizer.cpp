@@ -57,15 +57,22 @@ void AddCopy(CObArray& runs, const CTextRun& run) {
 // No style is kept twice, so the slots are searched in place, in any order.
 inline SharedStyle StyleCache::For(const CTextStyle& style) {
   const Key key = KeyOf(style);
+  ++m_uses;
   for (size_t i = 0; i < m_count; ++i) {
-    const Recent& known = m_recent[i];
-    if (known.key == key && *known.style == style) return known.style;
+    Recent& known = m_recent[i];
+    if (known.key == key && *known.style == style) {
+      known.lastUse = m_uses;
+      return known.style;
+    }
   }
-  Recent& made = m_recent[m_next];
-  made = Recent{key, SharedStyle(style)};
-  m_next = (m_next + 1) % kKept;
-  m_count = std::min(m_count + 1, kKept);
+  Recent& made = m_count < kKept ? m_recent[m_count++] : LeastRecentlyUsed();
+  made = Recent{key, m_uses, SharedStyle(style)};
   return made.style;
+}
+
+StyleCache::Recent& StyleCache::LeastRecentlyUsed() {
+  return *std::min_element(m_recent.begin(), m_recent.end(),
+                           [](const Recent& a, const Recent& b) { return a.lastUse < b.lastUse; });
 }
 
 inline StyleCache::Key StyleCache::KeyOf(const CTextStyle& style) {

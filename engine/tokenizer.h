@@ -21,8 +21,8 @@
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
 
-// The shared styles met last: text goes back and forth between a handful of
-// styles, so a new run's style is mostly one of these. Kept in place, so
+// The shared styles used last: text goes back and forth between a handful
+// of styles, so a new run's style is mostly one of these. Kept in place, so
 // that a small document's layout allocates none of it.
 class StyleCache {
  public:
@@ -37,16 +37,19 @@ class StyleCache {
   using Key = std::uint64_t;
   struct Recent {
     Key key;
+    std::uint64_t lastUse;  // the use count at its last use
     SharedStyle style;
   };
   static Key KeyOf(const CTextStyle& style);
+  Recent& LeastRecentlyUsed();
 
   static constexpr size_t kKept = 8;
-  // A ring, so that a new style takes the oldest one's place without moving
-  // the others: the first m_count slots, the oldest at m_next once all are.
+  // A new style takes the place of the one used longest ago, not of the
+  // oldest: the styles text keeps going back to (the plain one, bold) stay,
+  // while styles used once (a colour of its own) give way to each other.
   std::array<Recent, kKept> m_recent;
-  size_t m_count = 0;
-  size_t m_next = 0;
+  size_t m_count = 0;  // the first m_count slots are in use
+  std::uint64_t m_uses = 0;
 };
 
 // Where one byte of the markup comes next, for runs that come in the

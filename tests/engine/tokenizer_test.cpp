@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <ostream>
 #include <random>
 #include <string>
@@ -214,6 +215,28 @@ TEST_F(TokenizerTest, RunsGoingBackShareTheLastEightStylesMade) {
     EXPECT_EQ(Run(back).m_style.SameAs(Run(up).m_style), up >= 2);
   }
   EXPECT_EQ(Run(19).m_style->m_clrText, 0u);
+}
+
+// A style the text keeps going back to stays shared however many styles
+// are made between its uses: a new style takes the place of the one used
+// longest ago, here each time a colour used once.
+TEST_F(TokenizerTest, StylesInUseStaySharedWhileManyOthersAreMade) {
+  const int colours = 20;
+  std::string markup = "x";
+  for (int colour = 1; colour <= colours; ++colour) {
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "<font color=#%06X>", colour);
+    markup += std::string(tag) + "c</font><b>b</b>x";
+  }
+  Tokenize(markup.c_str());
+  ASSERT_EQ(runs_.GetSize(), 1 + 3 * colours);
+  for (int colour = 1; colour <= colours; ++colour) {
+    SCOPED_TRACE(colour);
+    const int plain = 3 * colour;  // behind the colour's run and the bold one
+    EXPECT_EQ(Run(plain - 2).m_style->m_clrText, static_cast<COLORREF>(RGB(0, 0, colour)));
+    EXPECT_TRUE(Run(plain - 1).m_style.SameAs(Run(2).m_style));
+    EXPECT_TRUE(Run(plain).m_style.SameAs(Run(3).m_style));
+  }
 }
 
 TEST_F(TokenizerTest, ClosingFontUndoesBoldInsideIt) {
