@@ -53,10 +53,10 @@ int Ascent(CDC* dc) {
   return metrics.tmAscent;
 }
 
-void PlacePiece(CDC* dc, const CTextRun& run, SharedText text, int ascent, LineState& line,
+void PlacePiece(CDC* dc, const CTextRun& run, const SharedText& text, int ascent, LineState& line,
                 CObArray& placed, CObArray* links) {
   const SIZE size = Measure(dc, text.Bytes(), text.GetLength());
-  PlacePiece(run, std::move(text), size, ascent, line, placed, links);
+  PlacePiece(run, text, 0, text.GetLength(), size, ascent, line, placed, links);
 }
 
 void EndLine(CDC* dc, CObArray& placed, const RECT& rect, LineState& line) {
@@ -443,11 +443,6 @@ int SkipWhiteSpace(const Text& text, int begin, int end) {
   return begin;
 }
 
-// The text of a piece: a run that fits whole lends its own, with no slice to cut.
-inline SharedText PieceText(const SharedText& text, int begin, int end) {
-  return begin == 0 && end == text.GetLength() ? text : text.Mid(begin, end - begin);
-}
-
 template <class Text>
 void LayoutSegment(CDC* dc, const CTextRun& run, const Text& text, int begin, int end,
                    const RECT& rect, const FontMetrics& metrics, LineState& line, CObArray& placed,
@@ -462,7 +457,7 @@ void LayoutSegment(CDC* dc, const CTextRun& run, const Text& text, int begin, in
     }
     if (fit.end > begin) {
       const SIZE size{text.Width(dc, begin, fit.end, fit.width), metrics.height};
-      PlacePiece(run, PieceText(run.m_strText, begin, fit.end), size, metrics.ascent, line, placed,
+      PlacePiece(run, run.m_strText, begin, fit.end - begin, size, metrics.ascent, line, placed,
                  links);
       begin = fit.end;
     }
@@ -527,7 +522,7 @@ int NextLine(CDC* dc, CObArray& placed, int& lineStart, int& y, int lineId, int 
              RunPool* pool) {
   if (lineStart == placed.GetSize()) {
     const SIZE size = Measure(dc, " ", 1);
-    CTextRun* placeholder = AppendRun(pool, CTextRun(), SharedText(" "), placed);
+    CTextRun* placeholder = AppendRun(pool, placed, CTextRun(), SharedText(" "), 0, 1);
     placeholder->m_rect = RECT{0, y, size.cx, Add(y, size.cy)};
     placeholder->m_nLine = lineId;
     bottom = placeholder->m_rect.bottom;

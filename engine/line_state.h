@@ -71,14 +71,15 @@ inline LONG Add(long long a, long long b) {
   return static_cast<LONG>(std::clamp<long long>(a + b, INT32_MIN, INT32_MAX));
 }
 
-// Appends a copy of the run holding `text`, whose extent is `size`, at the
-// line's x and y, and to the links too when it is one; advances x and the
-// line's ascent. `ascent` is that of the selected font. Inline: line layout
-// places every piece through it.
-inline void PlacePiece(const CTextRun& run, SharedText&& text, SIZE size, int ascent,
-                       LineState& line, CObArray& placed, CObArray* links) {
+// Appends a copy of the run holding the slice of `text` that
+// Mid(first, count) cuts, whose extent is `size`, at the line's x and y, and
+// to the links too when it is one; advances x and the line's ascent.
+// `ascent` is that of the selected font. Inline: line layout places every
+// piece through it.
+inline void PlacePiece(const CTextRun& run, const SharedText& text, int first, int count, SIZE size,
+                       int ascent, LineState& line, CObArray& placed, CObArray* links) {
   const LONG right = Add(line.x, size.cx);
-  CTextRun* piece = AppendRun(line.pool, run, std::move(text), placed);
+  CTextRun* piece = AppendRun(line.pool, placed, run, text, first, count);
   piece->m_rect = RECT{line.x, line.y, right, Add(line.y, size.cy)};
   piece->m_nAscent = static_cast<short>(ascent);
   piece->m_nLine = line.lineId;
@@ -86,8 +87,8 @@ inline void PlacePiece(const CTextRun& run, SharedText&& text, SIZE size, int as
   line.x = right;
   line.lineAscent = std::max(line.lineAscent, ascent);
 }
-// The same for a text measured in the selected font.
-void PlacePiece(CDC* dc, const CTextRun& run, SharedText text, int ascent, LineState& line,
+// The same for a whole text measured in the selected font.
+void PlacePiece(CDC* dc, const CTextRun& run, const SharedText& text, int ascent, LineState& line,
                 CObArray& placed, CObArray* links);
 // Aligns the line's baselines and starts the next line at the left edge.
 void EndLine(CDC* dc, CObArray& placed, const RECT& rect, LineState& line);

@@ -24,8 +24,9 @@ void ClearObArray(CObArray& array) {
   array.SetSize(0, -1);
 }
 
-CTextRun* AppendNewRun(const CTextRun& run, SharedText&& text, CObArray& array) {
-  auto added = std::make_unique<CTextRun>(run, std::move(text));
+CTextRun* AppendNewRun(CObArray& array, const CTextRun& run, const SharedText& text, int first,
+                       int count) {
+  auto added = std::make_unique<CTextRun>(run, text, first, count);
   array.Add(added.get());
   return added.release();
 }

@@ -39,12 +39,17 @@ class SharedStyle {
 class CTextRun final : public CObject {
  public:
   CTextRun() : m_rect{0, 0, 0, 0}, m_nLine(0), m_nAscent(0), m_nAlign(0), m_bHover(0) {}
-  CTextRun(const CTextRun& other) : CTextRun(other, other.m_strText) {}
+  CTextRun(const CTextRun& other)
+      : CTextRun(other, other.m_strText, 0, other.m_strText.GetLength()) {}
   // A copy of every field but the text, which is `text` instead: a piece of
   // a run holds a slice of the run's text.
-  CTextRun(const CTextRun& other, SharedText text)
+  CTextRun(const CTextRun& other, SharedText text) : CTextRun(other, text, 0, text.GetLength()) {}
+  // The same with the slice of `text` that Mid(first, count) cuts, made in
+  // the record: layout makes every piece so, and a slice made first and
+  // moved in would cost a copy through memory.
+  CTextRun(const CTextRun& other, const SharedText& text, int first, int count)
       : CObject(other),
-        m_strText(std::move(text)),
+        m_strText(text.Mid(first, count)),
         m_style(other.m_style),
         m_strHref(other.m_strHref),
         m_rect(other.m_rect),
@@ -87,10 +92,12 @@ class RunPool {
   RunPool& operator=(const RunPool&) = delete;
   ~RunPool();
 
-  // Inline, and the run made where it stays: layout adds every piece here.
-  CTextRun* Add(const CTextRun& run, SharedText text) {
+  // A run made from `args` as CTextRun's constructors take them, where it
+  // stays. Inline: layout adds every piece here.
+  template <class... Args>
+  CTextRun* Add(Args&&... args) {
     if (m_next == m_end) NextBlock();
-    CTextRun* added = new (m_next->bytes) CTextRun(run, std::move(text));
+    CTextRun* added = new (m_next->bytes) CTextRun(std::forward<Args>(args)...);
     ++m_next;
     return added;
   }
@@ -134,15 +141,18 @@ inline CTextRun* NewRun(RunPool* pool, const CTextRun& run, SharedText&& text) {
   return pool ? pool->Add(run, std::move(text)) : new CTextRun(run, std::move(text));
 }
 
-// Appends a heap copy of `run` holding `text` to `array`, which owns it then;
-// deleted when the append fails.
-CTextRun* AppendNewRun(const CTextRun& run, SharedText&& text, CObArray& array);
+// Appends a heap copy of `run` holding the slice of `text` that
+// Mid(first, count) cuts to `array`, whose owner deletes it; deleted here
+// when the append fails.
+CTextRun* AppendNewRun(CObArray& array, const CTextRun& run, const SharedText& text, int first,
+                       int count);
 
-// Appends NewRun's copy to `array` and gives it. Inline: layout places
-// every piece through it.
-inline CTextRun* AppendRun(RunPool* pool, const CTextRun& run, SharedText&& text, CObArray& array) {
-  if (!pool) return AppendNewRun(run, std::move(text), array);
-  CTextRun* added = pool->Add(run, std::move(text));
+// The same copy, from the pool when there is one. Inline, the heap's way
+// out of line: layout places every piece through it.
+inline CTextRun* AppendRun(RunPool* pool, CObArray& array, const CTextRun& run,
+                           const SharedText& text, int first, int count) {
+  if (!pool) return AppendNewRun(array, run, text, first, count);
+  CTextRun* added = pool->Add(run, text, first, count);
   array.Add(added);
   return added;
 }

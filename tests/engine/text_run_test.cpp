@@ -45,6 +45,44 @@ TEST(CTextRun, CopyKeepsEveryFieldAndIsIndependent) {
   EXPECT_STREQ(source.m_style->m_strFace, "Arial");
 }
 
+// A piece made from a run and a slice holds the bytes that Mid cuts, with
+// its clamping, and every other field of the run; an empty slice is empty
+// text wherever it lies.
+TEST(CTextRun, PieceHoldsTheSliceThatMidCuts) {
+  CTextRun run;
+  run.m_style.Edit().m_bItalic = 1;
+  run.m_strHref = "example.com";
+  run.m_rect = RECT{1, 2, 3, 4};
+  run.m_nLine = 5;
+  run.m_nAscent = 6;
+  run.m_nAlign = 1;
+  const SharedText text = SharedText("Hello, world").Mid(1);  // a slice from its second byte
+  struct Case {
+    int first;
+    int count;
+    const char* expected;
+  } cases[] = {
+      {0, 11, "ello, world"},
+      {4, 2, ", "},
+      {7, 99, "orld"},
+      {-3, 4, "ello"},
+      {11, 1, ""},
+      {20, 3, ""},
+      {3, 0, ""},
+      {3, -2, ""},
+  };
+  for (const Case& c : cases) {
+    const CTextRun piece(run, text, c.first, c.count);
+    EXPECT_EQ(piece.m_strText, c.expected) << c.first << "+" << c.count;
+    EXPECT_TRUE(piece.m_style.SameAs(run.m_style));
+    EXPECT_TRUE(piece.m_strHref.SameAs(run.m_strHref));
+    EXPECT_EQ(piece.m_rect, run.m_rect);
+    EXPECT_EQ(piece.m_nLine, 5);
+    EXPECT_EQ(piece.m_nAscent, 6);
+    EXPECT_EQ(piece.m_nAlign, 1);
+  }
+}
+
 TEST(SameLink, OnlyNeighboursWithOneTargetAreOneLink) {
   struct Case {
     const char* before;
