@@ -11,6 +11,9 @@ class CTextStyle : public CObject {
   CTextStyle() = default;
   CTextStyle(const CTextStyle& other) = default;
   CTextStyle& operator=(const CTextStyle& other) = default;
+  // A closing font tag moves the style it saved back instead of copying it.
+  CTextStyle(CTextStyle&& other) = default;
+  CTextStyle& operator=(CTextStyle&& other) = default;
   ~CTextStyle() override;
 
   // Styles are equal when every field below is. Inline, as the tokenizer

@@ -70,9 +70,14 @@ inline SharedStyle StyleCache::For(const CTextStyle& style) {
   return made.style;
 }
 
+// The least of each slot's last use with the slot's number in the low bits:
+// a minimum without a branch per slot, as which slot was used longest ago
+// is as good as random and such branches were mispredicted half the time.
 StyleCache::Recent& StyleCache::LeastRecentlyUsed() {
-  return *std::min_element(m_recent.begin(), m_recent.end(),
-                           [](const Recent& a, const Recent& b) { return a.lastUse < b.lastUse; });
+  static_assert(kKept == 8, "the slot's number takes three bits");
+  std::uint64_t least = UINT64_MAX;
+  for (size_t i = 0; i < kKept; ++i) least = std::min(least, m_recent[i].lastUse << 3 | i);
+  return m_recent[least & 7];
 }
 
 inline StyleCache::Key StyleCache::KeyOf(const CTextStyle& style) {
