@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/code_page.h"
-#include "platform/core/utf8.h"
 #include "platform/text/text_boundaries.h"
 
 namespace line_breaks {
-
-bool NeedsClusters(const char* text, int size) {
-  return IsUtf8CodePage() && utf8::HasNonAscii(text, static_cast<size_t>(size));
-}
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "platform/core/code_page.h"
+#include "platform/core/utf8.h"
 #include "platform/draw/gdi.h"
 
 namespace line_breaks {
@@ -18,8 +20,11 @@ inline bool IsWordLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a
 
 // Whether text[0..size) needs Segment: only in UTF-8, and only with a byte
 // from 0x80 up. Otherwise every byte is a cluster and the letter rule alone
-// decides, which callers apply byte by byte without any table.
-bool NeedsClusters(const char* text, int size);
+// decides, which callers apply byte by byte without any table. Inline: line
+// layout asks for every stretch of text, and mostly the code page answers.
+inline bool NeedsClusters(const char* text, int size) {
+  return IsUtf8CodePage() && utf8::HasNonAscii(text, static_cast<size_t>(size));
+}
 
 struct Segmentation {
   std::vector<unsigned char> clusterStart;  // per byte: a character begins here
