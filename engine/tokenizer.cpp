@@ -58,9 +58,9 @@ void AddCopy(CObArray& runs, const CTextRun& run) {
 inline SharedStyle StyleCache::For(const CTextStyle& style) {
   const Key key = KeyOf(style);
   ++m_uses;
-  for (size_t i = 0; i < m_count; ++i) {
-    Recent& known = m_recent[i];
-    if (known.key == key && *known.style == style) {
+  for (unsigned slots = SlotsOf(key); slots != 0; slots &= slots - 1) {
+    Recent& known = m_recent[static_cast<size_t>(__builtin_ctz(slots))];
+    if (*known.style == style) {
       known.lastUse = m_uses;
       return known.style;
     }
@@ -68,6 +68,15 @@ inline SharedStyle StyleCache::For(const CTextStyle& style) {
   Recent& made = m_count < kKept ? m_recent[m_count++] : LeastRecentlyUsed();
   made = Recent{key, m_uses, SharedStyle(style)};
   return made.style;
+}
+
+// All slots are compared, not one after another up to the one that holds
+// the key: which slot that is is as good as random, and a search stopping
+// there was a mispredicted branch at nearly every change of style.
+inline unsigned StyleCache::SlotsOf(Key key) const {
+  unsigned slots = 0;
+  for (size_t i = 0; i < kKept; ++i) slots |= static_cast<unsigned>(m_recent[i].key == key) << i;
+  return slots & ((1u << m_count) - 1);
 }
 
 // The least of each slot's last use with the slot's number in the low bits:

@@ -41,6 +41,8 @@ class StyleCache {
     SharedStyle style;
   };
   static Key KeyOf(const CTextStyle& style);
+  // The slots in use whose key is this one, a bit each, the first slot lowest.
+  unsigned SlotsOf(Key key) const;
   Recent& LeastRecentlyUsed();
 
   static constexpr size_t kKept = 8;
