@@ -43,6 +43,9 @@ std::string DecodeEntities(std::string text) {
 // lines should not pay for a large one.
 constexpr size_t kFirstDecodedBlock = 64;
 
+// Runs are a few dozen bytes: one search answers for a good many of them.
+constexpr size_t kSearchAhead = 4096;
+
 // A markup's lengths and positions fit an int, as SharedText's do.
 int Position(size_t at) { return static_cast<int>(at); }
 
@@ -94,6 +97,15 @@ inline StyleCache::Key StyleCache::KeyOf(const CTextStyle& style) {
   return (static_cast<Key>(style.m_clrText) << 32) ^ (static_cast<Key>(size) << 24) ^
          (static_cast<Key>(style.m_bBold) << 16) ^ (static_cast<Key>(style.m_bItalic) << 8) ^
          static_cast<Key>(style.m_bUnderline);
+}
+
+bool NextByte::Searched(size_t first, size_t end) {
+  if (m_found && m_next >= first) return true;
+  const size_t to = std::min(m_bytes.size(), std::max(end, first + kSearchAhead));
+  const size_t at = m_bytes.substr(0, to).find(m_byte, first);
+  m_found = at != std::string_view::npos;
+  m_next = m_found ? at : to;
+  return m_found && m_next < end;
 }
 
 RunWriter::RunWriter(SharedText markup)

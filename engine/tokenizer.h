@@ -59,19 +59,27 @@ class StyleCache {
 // so most runs need no search of their own.
 class NextByte {
  public:
-  NextByte(std::string_view bytes, char byte)
-      : m_bytes(bytes), m_byte(byte), m_next(bytes.find(byte)) {}
+  NextByte(std::string_view bytes, char byte) : m_bytes(bytes), m_byte(byte) {}
 
   // Whether the bytes [first, first + length) hold it; first never goes back.
+  // Most runs end in front of the place where it may lie next.
   bool Within(size_t first, size_t length) {
-    if (m_next < first) m_next = m_bytes.find(m_byte, first);
-    return m_next - first < length;
+    return first + length > m_next && Searched(first, first + length);
   }
 
  private:
+  // The same for runs that reach m_next: searches on when what is known
+  // does not tell, from first to end and a block beyond, not to the
+  // markup's end, so that a layout that stops after a few lines reads no
+  // more of a long markup than that.
+  bool Searched(size_t first, size_t end);
+
   std::string_view m_bytes;
   char m_byte;
-  size_t m_next;  // its first place past the runs so far, or npos
+  // The first place past the runs so far where it may lie: its place when
+  // m_found, else the end of the last search.
+  size_t m_next = 0;
+  bool m_found = false;
 };
 
 // Makes the runs: their text is a slice of the markup where decoding leaves

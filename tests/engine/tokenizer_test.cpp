@@ -350,6 +350,28 @@ TEST(RunTokenizerBreaks, RunsThatMayHoldAMarkerSaySo) {
   }
 }
 
+// The tokenizer looks for the markup's next '&' and '\r' a block at a time,
+// not to its end: the runs between them, short and long, before and after
+// them, far from them and close, find them all the same.
+TEST(RunTokenizerBreaks, FarApartEntitiesAndReturnsAreFound) {
+  const std::string a(5000, 'a'), b(3000, 'b'), d(9000, 'd'), e(6000, 'e'), f(4100, 'f');
+  const std::string markup =
+      a + "<b>" + b + "&lt;</b>c<i>" + d + "\r<b>" + e + "</b>&amp;" + f + "\r\n<i>g";
+  const std::pair<std::string, bool> runs[] = {
+      {a, false}, {b + "<", true},          {"c", false}, {d + "\r", true},
+      {e, false}, {"&" + f + "\r\n", true}, {"g", false},
+  };
+  RunTokenizer tokenizer(SharedText(markup), CTextStyle(), 0);
+  for (const auto& [text, mayBreak] : runs) {
+    SCOPED_TRACE(text.substr(0, 8));
+    const CTextRun* run = tokenizer.Next();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->m_strText.str(), text);
+    EXPECT_EQ(tokenizer.RunMayBreak(), mayBreak);
+  }
+  EXPECT_EQ(tokenizer.Next(), nullptr);
+}
+
 TEST_F(TokenizerTest, EmitRunSkipsEmptyText) {
   EXPECT_FALSE(EmitRun(runs_, "", CTextStyle(), 1, "u"));
   EXPECT_TRUE(runs_.IsEmpty());
