@@ -151,10 +151,15 @@ SharedText RunWriter::Decoded(size_t first, size_t length) {
 }
 
 inline void RunWriter::Take(const CTextStyle& style, WORD align, const SharedString& target) {
-  if (m_styleMayChange && *m_run.m_style != style) m_run.m_style = m_styles.For(style);
-  m_styleMayChange = false;
+  if (m_styleMayChange) TakeStyle(style);
   if (!m_run.m_strHref.SameAs(target)) m_run.m_strHref = target;
   m_run.m_nAlign = static_cast<BYTE>(align);
+}
+
+// Out of line, so that taking the rest stays inline in every run's path.
+void RunWriter::TakeStyle(const CTextStyle& style) {
+  if (*m_run.m_style != style) m_run.m_style = m_styles.For(style);
+  m_styleMayChange = false;
 }
 
 RunTokenizer::RunTokenizer(const SharedText& markup, const CTextStyle& defaultStyle,

@@ -114,6 +114,8 @@ class RunWriter {
   // The markup's bytes [first, first + length) decoded.
   SharedText Decoded(size_t first, size_t length);
   void Take(const CTextStyle& style, WORD align, const SharedString& target);
+  // The style part of Take, after a tag that may have changed it.
+  void TakeStyle(const CTextStyle& style);
 
   SharedText m_markup;
   NextByte m_ampersands;
