@@ -49,6 +49,36 @@ constexpr size_t kSearchAhead = 4096;
 // A markup's lengths and positions fit an int, as SharedText's do.
 int Position(size_t at) { return static_cast<int>(at); }
 
+// The bytes [at, at + 8) as one number, the first byte lowest.
+// Written out byte by byte, which compilers make one load of.
+std::uint64_t EightBytes(const char* at) {
+  const auto byte = [at](int i) {
+    return static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+  };
+  return byte(0) | byte(1) | byte(2) | byte(3) | byte(4) | byte(5) | byte(6) | byte(7);
+}
+
+// The first `byte` of the bytes from `from` on, or npos. Tags and the text
+// between them are mostly shorter than a library search takes to start, so
+// this reads eight bytes at a time: the bytes that are `byte` are the zero
+// bytes of word ^ pattern, and (x - 0x01..01) & ~x & 0x80..80 marks the
+// lowest zero byte of x by its high bit (marks above it may be false).
+size_t FindByte(std::string_view bytes, size_t from, char byte) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = kOnes << 7;
+  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
+  size_t at = from;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    const std::uint64_t x = EightBytes(bytes.data() + at) ^ pattern;
+    const std::uint64_t marks = (x - kOnes) & ~x & kHighs;
+    if (marks != 0) return at + static_cast<size_t>(__builtin_ctzll(marks)) / 8;
+  }
+  for (; at < bytes.size(); ++at) {
+    if (bytes[at] == byte) return at;
+  }
+  return std::string_view::npos;
+}
+
 void AddCopy(CObArray& runs, const CTextRun& run) {
   auto copy = std::make_unique<CTextRun>(run);
   runs.Add(copy.get());
@@ -174,8 +204,8 @@ const CTextRun* RunTokenizer::Next() {
   for (;;) {
     if (m_tags.lineBreak) return EmitBreak();
     if (m_rest > m_bytes.size()) return nullptr;
-    const size_t open = m_bytes.find('<', m_rest);
-    const size_t close = open == std::string_view::npos ? open : m_bytes.find('>', open);
+    const size_t open = FindByte(m_bytes, m_rest, '<');
+    const size_t close = open == std::string_view::npos ? open : FindByte(m_bytes, open, '>');
     if (close == std::string_view::npos) {  // an unterminated tag stays text
       const bool emitted = EmitText(m_bytes.size());
       m_rest = m_bytes.size() + 1;

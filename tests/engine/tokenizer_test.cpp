@@ -372,6 +372,36 @@ TEST(RunTokenizerBreaks, FarApartEntitiesAndReturnsAreFound) {
   EXPECT_EQ(tokenizer.Next(), nullptr);
 }
 
+// Tags are found eight bytes at a time: a tag at every place in and across
+// those eight, up to the markup's last bytes, closed or not, among bytes
+// close to '<' and '>' (their high bit or their lowest bits apart).
+TEST_F(TokenizerTest, TagsAreFoundWhereverTheyLie) {
+  const auto Filler = [](size_t length) {
+    const char near[] = "\xBC\xBD\xBE\xBF\x3D\x3F\xFF\x01\x7C";
+    std::string bytes;
+    for (size_t i = 0; i < length; ++i) bytes += near[i % (sizeof near - 1)];
+    return bytes;
+  };
+  for (size_t before = 0; before < 18; ++before) {
+    for (size_t inside = 0; inside < 18; ++inside) {
+      for (size_t after = 0; after < 10; ++after) {
+        const std::string text = Filler(before), tag = Filler(inside), rest(after, 'x');
+        SCOPED_TRACE(std::to_string(before) + " " + std::to_string(inside) + " " +
+                     std::to_string(after));
+        ClearObArray(runs_);
+        Tokenize((text + "<" + tag + ">" + rest).c_str());
+        Runs closed;
+        if (before > 0) closed.push_back({text});
+        if (after > 0) closed.push_back({rest});
+        EXPECT_EQ(Summary(), closed);
+        ClearObArray(runs_);
+        Tokenize((text + "<" + tag + rest).c_str());
+        EXPECT_EQ(Summary(), Runs{{text + "<" + tag + rest}});
+      }
+    }
+  }
+}
+
 TEST_F(TokenizerTest, EmitRunSkipsEmptyText) {
   EXPECT_FALSE(EmitRun(runs_, "", CTextStyle(), 1, "u"));
   EXPECT_TRUE(runs_.IsEmpty());
