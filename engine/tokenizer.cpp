@@ -58,8 +58,8 @@ std::uint64_t EightBytes(const char* at) {
   return byte(0) | byte(1) | byte(2) | byte(3) | byte(4) | byte(5) | byte(6) | byte(7);
 }
 
-// The first `byte` of the bytes from `from` on, or npos. Tags and the text
-// between them are mostly shorter than a library search takes to start, so
+// The first `byte` of the bytes from `from` on, or npos. For the end of a
+// tag: tags are mostly shorter than a library search takes to start, so
 // this reads eight bytes at a time: the bytes that are `byte` are the zero
 // bytes of word ^ pattern, and (x - 0x01..01) & ~x & 0x80..80 marks the
 // lowest zero byte of x by its high bit (marks above it may be false).
@@ -204,7 +204,8 @@ const CTextRun* RunTokenizer::Next() {
   for (;;) {
     if (m_tags.lineBreak) return EmitBreak();
     if (m_rest > m_bytes.size()) return nullptr;
-    const size_t open = FindByte(m_bytes, m_rest, '<');
+    // The text in front of a tag is of any length: the library's wide steps pay there.
+    const size_t open = m_bytes.find('<', m_rest);
     const size_t close = open == std::string_view::npos ? open : FindByte(m_bytes, open, '>');
     if (close == std::string_view::npos) {  // an unterminated tag stays text
       const bool emitted = EmitText(m_bytes.size());

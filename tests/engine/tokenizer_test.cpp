@@ -372,9 +372,9 @@ TEST(RunTokenizerBreaks, FarApartEntitiesAndReturnsAreFound) {
   EXPECT_EQ(tokenizer.Next(), nullptr);
 }
 
-// Tags are found eight bytes at a time: a tag at every place in and across
-// those eight, up to the markup's last bytes, closed or not, among bytes
-// close to '<' and '>' (their high bit or their lowest bits apart).
+// A tag's end is found eight bytes at a time: a tag at every place in and
+// across those eight, up to the markup's last bytes, closed or not, among
+// bytes close to '<' and '>' (their high bit or their lowest bits apart).
 TEST_F(TokenizerTest, TagsAreFoundWhereverTheyLie) {
   const auto Filler = [](size_t length) {
     const char near[] = "\xBC\xBD\xBE\xBF\x3D\x3F\xFF\x01\x7C";
