@@ -96,6 +96,20 @@ class SharedText {
     return SharedText(m_buffer, m_first + first, count);
   }
 
+  // Becomes whole.Mid(first, count). A slice of the buffer this text holds
+  // already only moves its bounds, without touching the buffer's count:
+  // the tokenizer's run takes the next slice of the markup at every run.
+  void TakeMid(const SharedText& whole, int first, int count) {
+    first = std::clamp(first, 0, whole.m_length);
+    count = std::clamp(count, 0, whole.m_length - first);
+    if (count == 0 || !m_buffer.SameAs(whole.m_buffer)) {
+      *this = whole.Mid(first, count);
+      return;
+    }
+    m_first = whole.m_first + first;
+    m_length = count;
+  }
+
   friend bool operator==(const SharedText& a, const SharedText& b);
   friend bool operator==(const SharedText& a, const char* b);
   friend bool operator==(const SharedText& a, const CString& b);

@@ -151,7 +151,11 @@ inline bool RunWriter::Emit(int first, int count, const CTextStyle& style, WORD 
   const size_t length = static_cast<size_t>(count);
   // Numeric entities may decode to a break marker, so decoded text is searched.
   const bool decoded = m_ampersands.Within(at, length);
-  m_run.m_strText = decoded ? Decoded(at, length) : m_markup.Mid(first, count);
+  if (decoded) {
+    m_run.m_strText = Decoded(at, length);
+  } else {
+    m_run.m_strText.TakeMid(m_markup, first, count);
+  }
   m_runMayBreak = decoded || m_returns.Within(at, length);
   Take(style, align, target);
   return true;

@@ -29,6 +29,35 @@ TEST(SharedText, FindAndSlicesClampAsCStringDoes) {
   EXPECT_EQ(text.Find(static_cast<const char*>(nullptr)), -1);
 }
 
+// Whatever the holder held before, a slice of the same buffer, of another
+// one or nothing, it ends up as Mid's slice, bytes and length alike.
+TEST(SharedText, TakeMidGivesMidsSliceWhateverItHeld) {
+  const SharedText whole(std::string("one two three"));
+  const SharedText other(std::string("another buffer"));
+  for (int first = -2; first <= whole.GetLength() + 2; first += 2) {
+    for (int count = -1; count <= whole.GetLength() + 1; count += 3) {
+      for (const SharedText& before : {whole.Mid(4, 3), whole, other.Mid(1, 4), SharedText()}) {
+        SharedText holder = before;
+        holder.TakeMid(whole, first, count);
+        const SharedText expected = whole.Mid(first, count);
+        EXPECT_EQ(holder.View(), expected.View()) << first << " " << count;
+        EXPECT_EQ(holder.GetLength(), expected.GetLength()) << first << " " << count;
+      }
+    }
+  }
+}
+
+// Moving the bounds of a slice keeps the buffer alive through the holder.
+TEST(SharedText, TakeMidSliceOutlivesTheWhole) {
+  SharedText holder;
+  {
+    const SharedText whole(std::string("kept words"));
+    holder = whole.Mid(0, 4);
+    holder.TakeMid(whole, 5, 5);
+  }
+  EXPECT_EQ(holder, "words");
+}
+
 TEST(SharedText, ReadsLikeItsBytesAndComparesByThem) {
   const SharedText text(std::string("a\0b", 3));
   EXPECT_EQ(text.GetLength(), 3);
