@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,9 +79,7 @@ size_t FindByte(std::string_view bytes, size_t from, char byte) {
 }
 
 void AddCopy(CObArray& runs, const CTextRun& run) {
-  auto copy = std::make_unique<CTextRun>(run);
-  runs.Add(copy.get());
-  copy.release();
+  AppendNewRun(runs, run, run.m_strText, 0, run.m_strText.GetLength());
 }
 
 }  // namespace
