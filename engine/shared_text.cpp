@@ -1,6 +1,7 @@
 #include "engine/shared_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,14 @@ SharedText Owned(std::string text) {
 }
 
 }  // namespace
+
+void SharedBlock::Free(void* node, std::uint32_t offset) {
+  if (offset == 0) {
+    ::operator delete(node);
+    return;
+  }
+  Release(reinterpret_cast<SharedBlock*>(static_cast<unsigned char*>(node) - offset));
+}
 
 SharedText::SharedText(const char* text) : SharedText(text ? Owned(text) : SharedText()) {}
 
@@ -46,6 +55,9 @@ std::ostream& operator<<(std::ostream& out, const SharedText& text) {
 
 SharedString::SharedString(SharedText text)
     : m_text(text.IsEmpty() ? Shared<SharedText>() : Shared<SharedText>(std::move(text))) {}
+
+SharedString::SharedString(SharedText text, SharedArena<SharedText>& arena)
+    : m_text(text.IsEmpty() ? Shared<SharedText>() : arena.Make(std::move(text))) {}
 
 SharedString::SharedString(const char* text) : SharedString(SharedText(text)) {}
 

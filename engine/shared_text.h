@@ -8,12 +8,31 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <iosfwd>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/core/cstring.h"
+
+template <class T>
+class SharedArena;
+
+// The memory of nodes that an arena made side by side, and its count: one
+// for each node alive in it and one for the arena while it makes nodes there.
+struct SharedBlock {
+  long live;
+  static void Release(SharedBlock* block) {
+    if (--block->live == 0) ::operator delete(block);
+  }
+  // Frees a dead node's memory: its own, from new, when `offset` is 0, else
+  // its share of the block that holds it `offset` bytes in. Out of line:
+  // nodes die far less often than holders go.
+  static void Free(void* node, std::uint32_t offset);
+};
 
 // One value and the number of holders; the last holder to go deletes it.
 template <class T>
@@ -22,8 +41,8 @@ class Shared {
   Shared() = default;
   // A copy goes straight into the node: a value taken by value first would
   // be copied twice when it has no move of its own.
-  explicit Shared(const T& value) : m_node(new Node{1, value}) {}
-  explicit Shared(T&& value) : m_node(new Node{1, std::move(value)}) {}
+  explicit Shared(const T& value) : m_node(new Node{1, 0, value}) {}
+  explicit Shared(T&& value) : m_node(new Node{1, 0, std::move(value)}) {}
   Shared(const Shared& other) : m_node(other.m_node) {
     if (m_node) ++m_node->holders;
   }
@@ -33,7 +52,7 @@ class Shared {
     return *this;
   }
   ~Shared() {
-    if (m_node && --m_node->holders == 0) delete m_node;
+    if (m_node && --m_node->holders == 0) Drop(m_node);
   }
 
   bool IsNull() const { return m_node == nullptr; }
@@ -51,11 +70,89 @@ class Shared {
   }
 
  private:
+  friend class SharedArena<T>;
   struct Node {
-    long holders;
+    // Half a word, so that the offset beside it costs a node nothing: each
+    // holder takes 8 bytes of its own, so a count that wrapped would need
+    // 32 GB of holders.
+    std::uint32_t holders;
+    // Where the node lies in the block that an arena made it in; 0 for a
+    // heap object of its own.
+    std::uint32_t offset;
     T value;
   };
+  explicit Shared(Node* node) : m_node(node) {}
+  static void Drop(Node* node) {
+    const std::uint32_t offset = node->offset;
+    node->~Node();
+    SharedBlock::Free(node, offset);
+  }
   Node* m_node = nullptr;
+};
+
+// Makes the nodes of many small values side by side in blocks, one
+// allocation for many: the tokenizer makes a style for every colour it
+// meets and a target for every link, which one heap node each made the
+// allocator's work a large part of a dense layout's. The values are Shared
+// values as any: they outlive the arena, and a block goes with the last of
+// its nodes (a value held long keeps its whole block). Like the counts,
+// the values of one arena belong to one thread at a time.
+template <class T>
+class SharedArena {
+ public:
+  SharedArena() = default;
+  SharedArena(const SharedArena&) = delete;
+  SharedArena& operator=(const SharedArena&) = delete;
+  ~SharedArena() {
+    if (m_block) SharedBlock::Release(m_block);
+  }
+
+  Shared<T> Make(const T& value) {
+    const std::uint32_t offset = NextOffset();
+    return Made(new (At(offset)) Node{1, offset, value});
+  }
+  Shared<T> Make(T&& value) {
+    const std::uint32_t offset = NextOffset();
+    return Made(new (At(offset)) Node{1, offset, std::move(value)});
+  }
+
+ private:
+  using Node = typename Shared<T>::Node;
+  // A few nodes first, so that a small markup's few values take little;
+  // then larger blocks, so that many take few allocations.
+  static constexpr size_t kFirstBlock = 4;
+  static constexpr size_t kLargestBlock = 128;
+  // The nodes follow the count, each aligned as a node.
+  static constexpr size_t kHeader =
+      (sizeof(SharedBlock) + alignof(Node) - 1) / alignof(Node) * alignof(Node);
+  static_assert(alignof(Node) <= alignof(std::max_align_t), "operator new aligns the block");
+
+  // Where the next node goes, in a new block when this one is full.
+  std::uint32_t NextOffset() {
+    if (m_made == m_room) NextBlock();
+    return static_cast<std::uint32_t>(kHeader + m_made * sizeof(Node));
+  }
+  void* At(std::uint32_t offset) const {
+    return reinterpret_cast<unsigned char*>(m_block) + offset;
+  }
+  // Counted only once made: a value whose copy throws leaves its room unused.
+  Shared<T> Made(Node* node) {
+    ++m_made;
+    ++m_block->live;
+    return Shared<T>(node);
+  }
+  void NextBlock() {
+    const size_t room = m_room == 0 ? kFirstBlock : std::min(m_room * 2, kLargestBlock);
+    SharedBlock* const block = new (::operator new(kHeader + room * sizeof(Node))) SharedBlock{1};
+    if (m_block) SharedBlock::Release(m_block);
+    m_block = block;
+    m_room = room;
+    m_made = 0;
+  }
+
+  SharedBlock* m_block = nullptr;
+  size_t m_room = 0;  // nodes in the block
+  size_t m_made = 0;  // nodes made in it
 };
 
 // Read-only text, shared on copy. Reads as a CString reads: positions out of
@@ -138,6 +235,8 @@ class SharedString {
   SharedString(const char* text);     // NOLINT: implicit like CString; null gives empty
   SharedString(const CString& text);  // NOLINT
   SharedString(std::string text);     // NOLINT: taken over, not copied, when moved in
+  // The text's node made by `arena`.
+  SharedString(SharedText text, SharedArena<SharedText>& arena);
 
   int GetLength() const { return static_cast<int>(View().size()); }
   bool IsEmpty() const { return View().empty(); }

@@ -20,6 +20,7 @@ class SharedStyle {
  public:
   SharedStyle() = default;                                  // the default CTextStyle
   SharedStyle(const CTextStyle& style) : m_style(style) {}  // NOLINT: stands for the style
+  explicit SharedStyle(Shared<CTextStyle> style) : m_style(std::move(style)) {}
 
   const CTextStyle& Get() const { return m_style.IsNull() ? Default() : m_style.Get(); }
   const CTextStyle& operator*() const { return Get(); }

@@ -96,7 +96,7 @@ inline SharedStyle StyleCache::For(const CTextStyle& style) {
     }
   }
   Recent& made = m_count < kKept ? m_recent[m_count++] : LeastRecentlyUsed();
-  made = Recent{key, m_uses, SharedStyle(style)};
+  made = Recent{key, m_uses, SharedStyle(m_nodes.Make(style))};
   return made.style;
 }
 
@@ -165,15 +165,15 @@ inline void RunWriter::EmitBreak(const CTextStyle& style, WORD align, const Shar
   Take(style, align, target);
 }
 
-SharedString RunWriter::Target(std::string_view href) const {
+SharedString RunWriter::Target(std::string_view href) {
   if (href.empty()) return SharedString();
   const size_t first = static_cast<size_t>(href.data() - m_markup.Bytes());
-  return m_markup.Mid(Position(first), Position(href.size()));
+  return SharedString(m_markup.Mid(Position(first), Position(href.size())), m_targets);
 }
 
 SharedString RunWriter::CopiedTarget(const CString& href) {
   if (href.IsEmpty()) return SharedString();
-  return m_decoded.Append(href, static_cast<size_t>(href.GetLength()));
+  return SharedString(m_decoded.Append(href, static_cast<size_t>(href.GetLength())), m_targets);
 }
 
 SharedText RunWriter::Decoded(size_t first, size_t length) {

@@ -52,6 +52,7 @@ class StyleCache {
   std::array<Recent, kKept> m_recent;
   size_t m_count = 0;  // the first m_count slots are in use
   std::uint64_t m_uses = 0;
+  SharedArena<CTextStyle> m_nodes;  // of the styles made
 };
 
 // Where one byte of the markup comes next, for runs that come in the
@@ -97,7 +98,7 @@ class RunWriter {
   void EmitBreak(const CTextStyle& style, WORD align, const SharedString& target);
   // The link target href, a view of the markup's bytes, as the runs hold it:
   // a slice of the markup.
-  SharedString Target(std::string_view href) const;
+  SharedString Target(std::string_view href);
   // The same for a target of a buffer of its own: a copy.
   SharedString CopiedTarget(const CString& href);
 
@@ -121,6 +122,7 @@ class RunWriter {
   NextByte m_ampersands;
   NextByte m_returns;  // '\r'
   TextBuffer m_decoded;
+  SharedArena<SharedText> m_targets;  // the link targets' nodes
   SharedText m_break;
   StyleCache m_styles;
   CTextRun m_run;  // the fields the next run shares with the last

@@ -110,6 +110,34 @@ TEST_F(MarkupSharingTest, APieceOfALinkSharesItsTargetWithTheOthers) {
   }
 }
 
+// Many colours and links, so that their styles and targets fill several of
+// the tokenizer's blocks: a copy keeps what it holds once the painter has
+// cleared its pieces and died.
+TEST_F(MarkupSharingTest, PiecesCopiedOutKeepTextStyleAndLinkAfterClearAndDeath) {
+  std::string markup;
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    markup += "<font color=#" + std::string(6 - n.size(), '0') + n + ">c" + n +
+              "</font> <a href=\"t" + n + "\">l" + n + "</a> w&amp;" + n + " ";
+  }
+  CObArray copies;
+  std::string expected;
+  {
+    auto painter = std::make_unique<CMarkupPainter>();
+    Layout(*painter, SharedText(markup));
+    expected = DumpRuns(painter->m_arrRuns, RunDumpFields::LayoutAndStyle);
+    for (int i = 0; i < painter->m_arrRuns.GetSize(); ++i)
+      copies.Add(new CTextRun(RunAt(painter->m_arrRuns, i)));
+    Layout(*painter, "<font color=#ff0000>other</font> <a href=\"u\">text</a>");  // clears the pool
+    EXPECT_EQ(RunAt(painter->m_arrRuns, 0).m_style->m_clrText, RGB(255, 0, 0));
+  }
+  // Under ASan a copy reading a freed style, target or buffer fails here too.
+  EXPECT_EQ(DumpRuns(copies, RunDumpFields::LayoutAndStyle), expected);
+  EXPECT_NE(expected.find("#000299"), std::string::npos);  // the last colour was laid out
+  EXPECT_NE(expected.find("href=t299"), std::string::npos);
+  ClearObArray(copies);
+}
+
 TEST_F(MarkupSharingTest, OneMarkupServesTwoPaintersAndOutlivesEither) {
   const std::string text = "<b>one</b> markup laid out by <i>two</i> painters at once";
   auto first = std::make_unique<CMarkupPainter>();

@@ -149,6 +149,65 @@ TEST(SharedString, ReadsAsSharedTextAndSharesOneObjectOnCopy) {
   EXPECT_EQ(slice.Bytes(), whole.Bytes() + 1);  // held in place, not copied
 }
 
+// Counts the objects alive, copies included.
+struct Counted {
+  Counted(int* count, int number) : alive(count), value(number) { ++*alive; }
+  Counted(const Counted& other) : alive(other.alive), value(other.value) { ++*alive; }
+  Counted& operator=(const Counted&) = delete;
+  ~Counted() { --*alive; }
+  int* alive;
+  int value;
+};
+
+TEST(SharedArena, ValuesOutliveTheArenaAndEachGoesWithItsLastHolder) {
+  int alive = 0;
+  std::vector<Shared<Counted>> held;
+  {
+    SharedArena<Counted> arena;
+    const Counted model(&alive, -1);
+    for (int i = 0; i < 400; ++i) {  // several blocks, of every size
+      Counted value = model;
+      value.value = i;
+      held.push_back(i % 2 ? arena.Make(value) : arena.Make(std::move(value)));
+    }
+  }
+  EXPECT_EQ(alive, 400);
+  for (int i = 0; i < 400; ++i) EXPECT_EQ(held[static_cast<size_t>(i)].Get().value, i);
+  const Shared<Counted> kept = held[150];
+  EXPECT_TRUE(kept.SameAs(held[150]));
+  held.erase(held.begin(), held.begin() + 300);  // whole blocks go; the kept one's stays
+  EXPECT_EQ(alive, 101);
+  EXPECT_EQ(kept.Get().value, 150);
+  Shared<Counted> edited = held.back();
+  edited.Edit().value = 1000;  // shared: copied to a heap node of its own
+  EXPECT_FALSE(edited.SameAs(held.back()));
+  EXPECT_EQ(held.back().Get().value, 399);
+  EXPECT_EQ(alive, 102);
+  held.clear();
+  edited.Edit().value = 2000;  // no longer shared: changed in place
+  EXPECT_EQ(alive, 2);
+  EXPECT_EQ(kept.Get().value, 150);
+}
+
+TEST(SharedArena, StylesAndTargetsMadeThereReadAsAnyOther) {
+  SharedArena<CTextStyle> styles;
+  SharedArena<SharedText> targets;
+  CTextStyle bold;
+  bold.m_bBold = 1;
+  SharedStyle style(styles.Make(bold));
+  const SharedStyle copy = style;
+  EXPECT_TRUE(copy.SameAs(style));
+  EXPECT_EQ(*style, bold);
+  style.Edit().m_bItalic = 1;
+  EXPECT_FALSE(copy.SameAs(style));
+  EXPECT_FALSE(copy->m_bItalic);
+  const SharedText whole("[target]");
+  const SharedString target(whole.Mid(1, 6), targets);
+  EXPECT_EQ(target, "target");
+  EXPECT_EQ(target.Bytes(), whole.Bytes() + 1);
+  EXPECT_TRUE(SharedString(SharedText(), targets).IsEmpty());
+}
+
 TEST(SharedStyle, ReadsAsTheStyleAndCopiesOnEdit) {
   const SharedStyle none;
   EXPECT_EQ(*none, CTextStyle());  // the default style
