@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/draw/surface_fixed.h"
 
@@ -149,6 +150,35 @@ TEST(CTextStyle, EqualWhenEveryFieldIs) {
     CTextStyle assigned;
     assigned = changed;
     EXPECT_TRUE(assigned == changed) << change.field;
+  }
+}
+
+// Faces of every length up to past two words, so that each way of
+// comparing them is met: equal only byte for byte, whatever byte differs
+// (in case only, or a NUL inside the name) and whichever is longer.
+TEST(CTextStyle, FacesEqualOnlyByteForByte) {
+  const std::string letters = "Liberation Sans Narrow Condensed Bold Ex";
+  for (size_t length = 0; length <= letters.size(); ++length) {
+    SCOPED_TRACE(length);
+    CTextStyle style;
+    style.m_strFace = CString(letters.data(), static_cast<int>(length));
+    CTextStyle same;
+    same.m_strFace = CString(letters.data(), static_cast<int>(length));
+    EXPECT_TRUE(style == same);
+    for (size_t at = 0; at < length; ++at) {
+      for (const char other : {'\0', '#', static_cast<char>(letters[at] ^ 0x20)}) {
+        if (other == letters[at]) continue;
+        std::string face = letters.substr(0, length);
+        face[at] = other;
+        CTextStyle changed;
+        changed.m_strFace = CString(face.data(), static_cast<int>(length));
+        EXPECT_FALSE(style == changed) << "byte " << at << " as " << static_cast<int>(other);
+      }
+    }
+    CTextStyle longer;
+    longer.m_strFace = CString(letters.data(), static_cast<int>(length + 1));
+    EXPECT_FALSE(style == longer);
+    EXPECT_FALSE(longer == style);
   }
 }
 
