@@ -219,6 +219,57 @@ TEST_F(LineLayoutTest, BaselinesAlignToTheLargestAscent) {
             "1 [0,51,6,67] 13 'd'\n");
 }
 
+// Lines of one ascent end from what placing their pieces noted, lines of
+// several by moving pieces: either way every baseline of a line lies at its
+// top plus its largest ascent, and the next line starts below its lowest
+// bottom, wherever the tallest piece stands.
+TEST_F(LineLayoutTest, EveryLineAlignsWhereverItsTallestPieceStands) {
+  struct Case {
+    const char* name;
+    std::vector<double> points;  // one run "ab " each
+  } cases[] = {
+      {"one ascent", {10, 10, 10}},   {"tallest first", {30, 10, 10}},
+      {"tallest last", {10, 10, 30}}, {"tallest in the middle", {10, 30, 10}},
+      {"rising", {10, 20, 30}},       {"falling", {30, 20, 10}},
+  };
+  for (const Case& c : cases) {
+    for (int copy = 0; copy < 3; ++copy) {
+      for (double points : c.points) Add("ab ", points);
+      Add("\r\n");
+    }
+    Add("end");
+    CObArray laid;
+    LineLayout layout(&dc, laid, RECT{0, 5, 400, 500}, nullptr);
+    for (int i = 0; i < runs.GetSize(); ++i) layout.Add(*static_cast<CTextRun*>(runs[i]));
+    layout.Finish();
+    int top = 5;
+    int lowest = 0;
+    for (int first = 0; first < laid.GetSize();) {
+      const int id = static_cast<CTextRun*>(laid[first])->m_nLine;
+      int end = first;
+      int ascent = 0;
+      int bottom = INT32_MIN;
+      for (; end < laid.GetSize() && static_cast<CTextRun*>(laid[end])->m_nLine == id; ++end) {
+        const CTextRun& piece = *static_cast<CTextRun*>(laid[end]);
+        ascent = std::max<int>(ascent, piece.m_nAscent);
+        bottom = std::max<int>(bottom, piece.m_rect.bottom);
+      }
+      for (int i = first; i < end; ++i) {
+        const CTextRun& piece = *static_cast<CTextRun*>(laid[i]);
+        EXPECT_EQ(piece.m_rect.top + piece.m_nAscent, top + ascent)
+            << c.name << ", line " << id << ", piece " << i - first;
+      }
+      lowest = std::max(lowest, bottom);
+      top = bottom + 1;
+      first = end;
+    }
+    EXPECT_EQ(laid.GetSize(), 3 * static_cast<int>(c.points.size()) + 1) << c.name;
+    EXPECT_EQ(layout.LowestBottom(), lowest) << c.name;
+    ClearObArray(laid);
+    ClearObArray(runs);
+  }
+}
+
 TEST_F(LineLayoutTest, WrappedLinkGivesOnePiecePerLineInBothArrays) {
   Add("see ");
   Add("aaa bbb", 10.0, "example.com");
