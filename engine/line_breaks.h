@@ -21,9 +21,13 @@ inline bool IsWordLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a
 // Whether text[0..size) needs Segment: only in UTF-8, and only with a byte
 // from 0x80 up. Otherwise every byte is a cluster and the letter rule alone
 // decides, which callers apply byte by byte without any table. Inline: line
-// layout asks for every stretch of text, and mostly the code page answers.
+// layout asks for every stretch of text, and mostly the code page answers;
+// it reads the code page once, not at every stretch, and says what it is.
+inline bool NeedsClusters(bool utf8CodePage, const char* text, int size) {
+  return utf8CodePage && utf8::HasNonAscii(text, static_cast<size_t>(size));
+}
 inline bool NeedsClusters(const char* text, int size) {
-  return IsUtf8CodePage() && utf8::HasNonAscii(text, static_cast<size_t>(size));
+  return NeedsClusters(IsUtf8CodePage(), text, size);
 }
 
 struct Segmentation {

@@ -174,13 +174,17 @@ class FontCache {
   // The metrics of the font of a style object that For was given lately, or
   // null: runs of one style share its object, and text goes back and forth
   // between a few, so most changes of style find their font by the object's
-  // address alone, without comparing styles.
+  // address alone, without comparing styles. Most runs are in the style
+  // the last of them was found for, or come back to it after a colour that
+  // kept its font, so that one is looked at first.
   const FontMetrics* Recent(const SharedStyle& style) {
+    if (&*style == m_last) return m_current->metrics.get();
     const auto end = m_seen.begin() + m_seenCount;
     const auto seen = std::find_if(m_seen.begin(), end,
                                    [&style](const Seen& one) { return one.style.SameAs(style); });
     if (seen == end) return nullptr;
     m_current = seen->font;
+    m_last = &*style;
     return m_current->metrics.get();
   }
 
@@ -194,7 +198,13 @@ class FontCache {
       m_seen[m_nextSeen] = Seen{style, m_current};
       m_nextSeen = (m_nextSeen + 1) % kSeen;
     }
+    m_last = &*style;
     return *m_current->metrics;
+  }
+
+  // Whether the style's font is the one For or Recent gave last.
+  bool IsCurrent(const CTextStyle& style) const {
+    return m_current && SameFont(*m_current->style, style);
   }
 
   // Selects the font that For or Recent gave last, made now if need be,
@@ -295,6 +305,10 @@ class FontCache {
   std::array<Seen, kSeen> m_seen;
   size_t m_seenCount = 0;
   size_t m_nextSeen = 0;  // the place taken next once all are
+  // The style of the object For or Recent found m_current for last. Only
+  // compared, never read: one of the seen places holds it, so no other
+  // style can have its address.
+  const CTextStyle* m_last = nullptr;
   // After the fonts, so that it ends first: the context gets its own font
   // back before the borrowed ones are deleted.
   FontSession m_session;
@@ -443,11 +457,13 @@ int SkipWhiteSpace(const Text& text, int begin, int end) {
   return begin;
 }
 
+// The caller has found the current line within the limit; each next line
+// is checked as it starts.
 template <class Text>
 void LayoutSegment(CDC* dc, const CTextRun& run, const Text& text, int begin, int end,
                    const RECT& rect, const FontMetrics& metrics, LineState& line, CObArray& placed,
                    CObArray* links) {
-  while (begin < end && !PastLimit(line)) {
+  while (begin < end) {
     const long long space = RightEdge(rect, line) - line.x;
     Fit fit = FitCandidate(text, begin, end, space);
     if (fit.end == begin && placed.GetSize() == line.lineStart) {
@@ -461,13 +477,14 @@ void LayoutSegment(CDC* dc, const CTextRun& run, const Text& text, int begin, in
                  links);
       begin = fit.end;
     }
-    if (fit.wrapped) {
-      // The line has a piece by now, so ending it measures nothing in the
-      // context, whose font may be another run's (see FontCache).
-      EndLine(dc, placed, rect, line);
-      begin = SkipWhiteSpace(text, begin, end);
-      ++line.lineId;
-    }
+    // Mostly the whole rest fits: then it is placed and the segment done.
+    if (!fit.wrapped) return;
+    // The line has a piece by now, so ending it measures nothing in the
+    // context, whose font may be another run's (see FontCache).
+    EndLine(dc, placed, rect, line);
+    begin = SkipWhiteSpace(text, begin, end);
+    ++line.lineId;
+    if (begin < end && PastLimit(line)) return;
   }
 }
 
@@ -477,10 +494,11 @@ struct ClusterTables {
   line_breaks::Segmentation segmentation;
 };
 
+// `utf8`: whether the process's code page is UTF-8.
 void LayoutStretch(CDC* dc, const CTextRun& run, const char* text, int begin, int end,
-                   const RECT& rect, FontCache& fonts, const FontMetrics& metrics,
+                   const RECT& rect, bool utf8, FontCache& fonts, const FontMetrics& metrics,
                    ClusterTables& tables, LineState& line, CObArray& placed, CObArray* links) {
-  if (!line_breaks::NeedsClusters(text + begin, end - begin)) {
+  if (!line_breaks::NeedsClusters(utf8, text + begin, end - begin)) {
     LayoutSegment(dc, run, ByteText(text, metrics), begin, end, rect, metrics, line, placed, links);
     return;
   }
@@ -539,36 +557,39 @@ struct LineLayout::State {
       : dc(context),
         placed(pieces),
         rect(area),
+        utf8(IsUtf8CodePage()),
         links(linkPieces),
         fonts(context),
         line{area.left, area.top} {
     line.pool = pool;
   }
 
-  // Another font only when the style's font differs from the current one:
-  // runs of one style share one style object, so mostly not even the
-  // styles need comparing. A style that only a colour tells from the
-  // current one keeps its font without taking the place of another object.
+  // Another font only when the style's font differs from the current one.
+  // Runs of one style share one style object, and text goes back and forth
+  // between a few, so mostly the object alone finds the font (Recent),
+  // without comparing styles. A style that only a colour tells from the
+  // current font's keeps that font without taking the place of another
+  // object.
   void UseFontOf(const SharedStyle& style) {
-    if (font && style.SameAs(fontStyle)) return;
     const FontMetrics* recent = fonts.Recent(style);
     if (recent) {
       font = recent;
-    } else if (!font || !SameFont(*style, *fontStyle)) {
+    } else if (!fonts.IsCurrent(*style)) {
       font = &fonts.For(style);
     }
-    fontStyle = style;
   }
 
   CDC* dc;
   CObArray& placed;
   const RECT rect;
+  // The code page is read once, as the fonts' metrics are kept under the
+  // one the layout starts in (see KnownMetrics).
+  const bool utf8;
   CObArray* links;
   FontCache fonts;
   LineState line;
   ClusterTables tables;
   const FontMetrics* font = nullptr;  // of the current run's font
-  SharedStyle fontStyle;              // the style it was found for
 };
 
 LineLayout::LineLayout(CDC* dc, CObArray& placed, const RECT& rect, CObArray* links, RunPool* pool)
@@ -578,31 +599,43 @@ LineLayout::~LineLayout() = default;
 
 constexpr std::string_view kBreakMarker = "\r\n";
 
+namespace {
+
+// The end of the stretch of `text` from `begin` on: the next break marker,
+// if the caller lets the text hold one, else the text's end.
+int StretchEnd(const SharedText& text, int begin, bool mayBreak, bool& broken) {
+  // In place and of a known length: SharedText::Find would measure the marker each time.
+  const size_t marker = mayBreak ? text.View().find(kBreakMarker, static_cast<size_t>(begin))
+                                 : std::string_view::npos;
+  broken = marker != std::string_view::npos;
+  return broken ? static_cast<int>(marker) : text.GetLength();
+}
+
+}  // namespace
+
 // Each stretch of a run's text between break markers is laid out in the
 // run's style, as if the run had been cut there; the stretch behind the last
-// marker only when it is not empty.
+// marker only when it is not empty. The limit is checked as each line starts.
 void LineLayout::Add(const CTextRun& run, bool mayBreak) {
   State& s = *m_state;
   if (PastLimit(s.line)) return;
   const SharedText& text = run.m_strText;
   int begin = 0;
+  bool broken;
+  int end = StretchEnd(text, begin, mayBreak, broken);
   for (;;) {
-    // In place and of a known length: SharedText::Find would measure the marker each time.
-    const size_t marker = mayBreak ? text.View().find(kBreakMarker, static_cast<size_t>(begin))
-                                   : std::string_view::npos;
-    const bool broken = marker != std::string_view::npos;
-    const int end = broken ? static_cast<int>(marker) : text.GetLength();
-    if (!broken && begin > 0 && begin == end) break;
-    if (PastLimit(s.line)) break;
     s.UseFontOf(run.m_style);
-    LayoutStretch(s.dc, run, text.Bytes(), begin, end, s.rect, s.fonts, *s.font, s.tables, s.line,
-                  s.placed, s.links);
-    if (!broken) break;
+    LayoutStretch(s.dc, run, text.Bytes(), begin, end, s.rect, s.utf8, s.fonts, *s.font, s.tables,
+                  s.line, s.placed, s.links);
+    if (!broken) return;
     // An empty line's placeholder is measured in the context.
     if (s.placed.GetSize() == s.line.lineStart) s.fonts.Select();
     EndLine(s.dc, s.placed, s.rect, s.line);
     ++s.line.lineId;
     begin = end + static_cast<int>(kBreakMarker.size());
+    end = StretchEnd(text, begin, mayBreak, broken);
+    if (!broken && begin == end) return;
+    if (PastLimit(s.line)) return;
   }
 }
 

@@ -270,6 +270,44 @@ TEST_F(LineLayoutTest, EveryLineAlignsWhereverItsTallestPieceStands) {
   }
 }
 
+// A limit keeps the lines in front of it as they are without one, and
+// tells whether text reached a line past it, after a wrap or a break marker
+// alike; blanks dropped at the limit's last wrap are no such text.
+TEST_F(LineLayoutTest, LimitKeepsTheLinesInFrontOfItAndTellsWhetherTextWasLeftOut) {
+  const std::vector<std::vector<const char*>> texts = {
+      {"aaaa bbbb cccc dddd"},    {"aaaa bbbb ", "cccc"},
+      {"aaaa bbbb    "},          {"aaaaaa     "},
+      {"aa\r\n\r\nbb", "cc"},     {"aa\r\n", "bb\r\n", "cc"},
+      {"aaaaaaaaaaaaaaaaaaaaaa"}, {"aa", " bb", " cc", " dd", " ee"},
+  };
+  for (const auto& text : texts) {
+    for (const char* run : text) Add(run);
+    CObArray whole;
+    LineLayout unlimited(&dc, whole, RECT{0, 0, 40, 500}, nullptr);
+    for (int i = 0; i < runs.GetSize(); ++i) unlimited.Add(*static_cast<CTextRun*>(runs[i]));
+    unlimited.Finish();
+    ASSERT_FALSE(unlimited.Overflowed());
+    const int lastLine = static_cast<CTextRun*>(whole[whole.GetSize() - 1])->m_nLine;
+    for (int limit = 1; limit <= lastLine + 1; ++limit) {
+      CObArray cut;
+      LineLayout limited(&dc, cut, RECT{0, 0, 40, 500}, nullptr);
+      limited.LimitLines(limit);
+      for (int i = 0; i < runs.GetSize(); ++i) limited.Add(*static_cast<CTextRun*>(runs[i]));
+      limited.Finish();
+      CObArray front;
+      for (int i = 0; i < whole.GetSize(); ++i) {
+        if (static_cast<CTextRun*>(whole[i])->m_nLine < limit) front.Add(whole[i]);
+      }
+      EXPECT_EQ(DumpRuns(cut), DumpRuns(front)) << text[0] << ", limit " << limit;
+      EXPECT_EQ(limited.Overflowed(), front.GetSize() < whole.GetSize())
+          << text[0] << ", limit " << limit;
+      ClearObArray(cut);
+    }
+    ClearObArray(whole);
+    ClearObArray(runs);
+  }
+}
+
 TEST_F(LineLayoutTest, WrappedLinkGivesOnePiecePerLineInBothArrays) {
   Add("see ");
   Add("aaa bbb", 10.0, "example.com");
@@ -587,6 +625,43 @@ TEST(LayoutFontMetrics, StyleObjectsMetAgainKeepTheirFontsPastTheFewKept) {
   const RECT& placeholder = static_cast<CTextRun*>(placed[runs.GetSize()])->m_rect;
   EXPECT_EQ(Box(RECT{0, 0, placeholder.right, placeholder.bottom - placeholder.top}),
             Box(MeasuredDirectly(dc, *styles[0], " ")));
+  ClearObArray(runs);
+  ClearObArray(placed);
+}
+
+// A style that only its colour tells from the current one keeps the font;
+// text that goes back to an earlier style object after it, or on to another
+// object of either font, gets that object's own font.
+TEST(LayoutFontMetrics, ColourOnlyStylesBetweenOthersLeaveEveryRunInItsOwnFont) {
+  FixedSurface surface;
+  CDC dc(&surface);
+  SharedStyle small, large;
+  small.Edit().m_dPointSize = 10.0;
+  large.Edit().m_dPointSize = 30.0;
+  std::vector<SharedStyle> styles;
+  for (int i = 0; i < 6; ++i) {
+    SharedStyle coloured = i % 2 ? large : small;
+    coloured.Edit().m_clrText = static_cast<COLORREF>(i + 1);
+    styles.push_back(coloured);
+  }
+  const std::vector<SharedStyle> order = {small,     styles[0], small, styles[1], small,
+                                          styles[2], large,     large, styles[3], small,
+                                          styles[5], styles[4], large, small};
+  CObArray runs, placed;
+  for (const SharedStyle& style : order) {
+    auto* run = new CTextRun;
+    run->m_strText = "ab";
+    run->m_style = style;
+    runs.Add(run);
+  }
+  LayoutLines(&dc, runs, placed, RECT{0, 0, 1000000, 100000}, nullptr);
+  ASSERT_EQ(placed.GetSize(), runs.GetSize());
+  for (int i = 0; i < runs.GetSize(); ++i) {
+    const CTextRun& piece = *static_cast<CTextRun*>(placed[i]);
+    const RECT want = MeasuredDirectly(dc, *piece.m_style, "ab");
+    EXPECT_EQ(piece.m_rect.right - piece.m_rect.left, want.right) << i;
+    EXPECT_EQ(piece.m_rect.bottom - piece.m_rect.top, want.bottom) << i;
+  }
   ClearObArray(runs);
   ClearObArray(placed);
 }
