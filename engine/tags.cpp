@@ -200,9 +200,8 @@ int HexDigit(char ch) {
 }
 
 // The colour channel of the two digits from `first` on, as HexValue reads
-// them. Two hexadecimal digits, as colours come, need no trimming. Inline:
-// a colour reads three.
-inline int Channel(std::string_view digits, size_t first) {
+// them. Two hexadecimal digits, as colours come, need no trimming.
+int Channel(std::string_view digits, size_t first) {
   if (first + 2 <= digits.size()) {
     const int high = HexDigit(digits[first]);
     const int low = HexDigit(digits[first + 1]);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+CTextStyle::~CTextStyle() = default;
+
 namespace {
 
 // The double nearest 1/72: multiplied, never divided, so heights come out as
@@ -33,4 +35,26 @@ CFont* CTextStyle::CreateFont(CDC* dc) const {
                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, m_strFace);
   font->Attach(handle);
   return font.release();
+}
+
+double GetSizeFactor(int sizeIndex) {
+  switch (sizeIndex) {
+    case 1:
+      return 0.625;
+    case 2:
+      return 0.8;
+    case 3:
+      return 1.0;
+    case 4:
+      return 1.125;
+    case 5:
+      return 1.5;
+    case 6:
+      return 2.0;
+    case 7:
+      return 3.0;
+    default:
+      // 3/7 a step beyond 7; every index of 0 or less is the normal size.
+      return sizeIndex >= 8 ? sizeIndex * 0.42857142857142855 : 1.0;
+  }
 }

@@ -85,7 +85,8 @@ void AddCopy(CObArray& runs, const CTextRun& run) {
 }  // namespace
 
 // No style is kept twice, so the slots are searched in place, in any order.
-inline SharedStyle StyleCache::For(const CTextStyle& style, Key key) {
+inline SharedStyle StyleCache::For(const CTextStyle& style) {
+  const Key key = KeyOf(style);
   ++m_uses;
   for (unsigned slots = SlotsOf(key); slots != 0; slots &= slots - 1) {
     Recent& known = m_recent[static_cast<size_t>(__builtin_ctz(slots))];
@@ -138,8 +139,7 @@ RunWriter::RunWriter(SharedText markup)
     : m_markup(std::move(markup)),
       m_ampersands(m_markup.View(), '&'),
       m_returns(m_markup.View(), '\r'),
-      m_decoded(kFirstDecodedBlock),
-      m_styleKey(StyleCache::KeyOf(m_run.m_style)) {}
+      m_decoded(kFirstDecodedBlock) {}
 
 inline bool RunWriter::Emit(int first, int count, const CTextStyle& style, WORD align,
                             const SharedString& target) {
@@ -188,14 +188,9 @@ inline void RunWriter::Take(const CTextStyle& style, WORD align, const SharedStr
 }
 
 // Out of line, so that taking the rest stays inline in every run's path.
-// Styles of different keys differ: the last run's style is looked at only
-// when the tags left the key as it was, not at every change of style.
 void RunWriter::TakeStyle(const CTextStyle& style) {
+  if (*m_run.m_style != style) m_run.m_style = m_styles.For(style);
   m_styleMayChange = false;
-  const StyleCache::Key key = StyleCache::KeyOf(style);
-  if (key == m_styleKey && *m_run.m_style == style) return;
-  m_run.m_style = m_styles.For(style, key);
-  m_styleKey = key;
 }
 
 RunTokenizer::RunTokenizer(const SharedText& markup, const CTextStyle& defaultStyle,

@@ -26,23 +26,21 @@
 // that a small document's layout allocates none of it.
 class StyleCache {
  public:
+  SharedStyle For(const CTextStyle& style);
+
+ private:
   // The fields styles mostly differ in (colour, size, bold, italic,
   // underline) folded into one number kept beside each style, so that most
   // styles that differ are told apart by one comparison, without a look at
   // the style itself. Equal styles have equal keys; equal keys are compared
   // whole.
   using Key = std::uint64_t;
-  static Key KeyOf(const CTextStyle& style);
-
-  // The shared style equal to style, whose key is key.
-  SharedStyle For(const CTextStyle& style, Key key);
-
- private:
   struct Recent {
     Key key;
     std::uint64_t lastUse;  // the use count at its last use
     SharedStyle style;
   };
+  static Key KeyOf(const CTextStyle& style);
   // The slots in use whose key is this one, a bit each, the first slot lowest.
   unsigned SlotsOf(Key key) const;
   Recent& LeastRecentlyUsed();
@@ -127,8 +125,7 @@ class RunWriter {
   SharedArena<SharedText> m_targets;  // the link targets' nodes
   SharedText m_break;
   StyleCache m_styles;
-  CTextRun m_run;              // the fields the next run shares with the last
-  StyleCache::Key m_styleKey;  // m_run's style's
+  CTextRun m_run;  // the fields the next run shares with the last
   bool m_styleMayChange = true;
   bool m_runMayBreak = false;
 };
