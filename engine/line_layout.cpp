@@ -179,11 +179,17 @@ class FontCache {
   // kept its font, so that one is looked at first.
   const FontMetrics* Recent(const SharedStyle& style) {
     if (&*style == m_last) return m_current->metrics.get();
-    const auto end = m_seen.begin() + m_seenCount;
-    const auto seen = std::find_if(m_seen.begin(), end,
-                                   [&style](const Seen& one) { return one.style.SameAs(style); });
-    if (seen == end) return nullptr;
-    m_current = seen->font;
+    // Every place is compared, not one after another up to the one that
+    // holds the object: which place that is is as good as random, and a
+    // search stopping there mispredicted a branch at most changes of style.
+    // An object is seen in one place at most.
+    unsigned places = 0;
+    for (size_t i = 0; i < kSeen; ++i) {
+      places |= static_cast<unsigned>(m_seen[i].style.SameAs(style)) << i;
+    }
+    places &= (1u << m_seenCount) - 1;
+    if (places == 0) return nullptr;
+    m_current = m_seen[static_cast<size_t>(__builtin_ctz(places))].font;
     m_last = &*style;
     return m_current->metrics.get();
   }

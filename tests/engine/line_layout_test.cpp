@@ -631,10 +631,12 @@ TEST(LayoutFontMetrics, StyleObjectsMetAgainKeepTheirFontsPastTheFewKept) {
 
 // A style that only its colour tells from the current one keeps the font;
 // text that goes back to an earlier style object after it, or on to another
-// object of either font, gets that object's own font.
+// object of either font, gets that object's own font. The default style,
+// which no object holds, is one of them, also before any other was seen.
 TEST(LayoutFontMetrics, ColourOnlyStylesBetweenOthersLeaveEveryRunInItsOwnFont) {
   FixedSurface surface;
   CDC dc(&surface);
+  const SharedStyle plain;
   SharedStyle small, large;
   small.Edit().m_dPointSize = 10.0;
   large.Edit().m_dPointSize = 30.0;
@@ -644,9 +646,9 @@ TEST(LayoutFontMetrics, ColourOnlyStylesBetweenOthersLeaveEveryRunInItsOwnFont) 
     coloured.Edit().m_clrText = static_cast<COLORREF>(i + 1);
     styles.push_back(coloured);
   }
-  const std::vector<SharedStyle> order = {small,     styles[0], small, styles[1], small,
-                                          styles[2], large,     large, styles[3], small,
-                                          styles[5], styles[4], large, small};
+  const std::vector<SharedStyle> order = {plain,     small,     styles[0], small, styles[1], small,
+                                          plain,     styles[2], large,     large, styles[3], small,
+                                          styles[5], styles[4], large,     plain, small};
   CObArray runs, placed;
   for (const SharedStyle& style : order) {
     auto* run = new CTextRun;
