@@ -106,22 +106,24 @@ bool Justify(CDC* dc, CObArray& placed, CObArray& links, int right,
 }
 
 // Adds a run to the layout, noting the id of each line that a break in it
-// ends: the run is cut at its breaks, as line layout itself reads it.
+// ends: the run is cut at its breaks, as line layout itself reads it. The
+// text between the markers found here holds none, so line layout is told
+// not to search it again.
 void AddNotingBreaks(LineLayout& layout, const CTextRun& run, bool mayBreak,
                      std::vector<int>& brokenLines) {
   if (!mayBreak) return layout.Add(run, false);
   const SharedText& text = run.m_strText;
   int begin = 0;
   for (int marker = text.Find("\r\n"); marker >= 0; marker = text.Find("\r\n", begin)) {
-    if (marker > begin) layout.Add(CTextRun(run, text.Mid(begin, marker - begin)));
+    if (marker > begin) layout.Add(CTextRun(run, text.Mid(begin, marker - begin)), false);
     brokenLines.push_back(layout.CurrentLine());
     layout.Add(CTextRun(run, text.Mid(marker, 2)));
     begin = marker + 2;
   }
   if (begin == 0) {
-    layout.Add(run);
+    layout.Add(run, false);
   } else if (begin < text.GetLength()) {
-    layout.Add(CTextRun(run, text.Mid(begin)));
+    layout.Add(CTextRun(run, text.Mid(begin)), false);
   }
 }
 
